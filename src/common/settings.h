@@ -1,0 +1,46 @@
+#pragma once
+// Program settings and run-time flags shared by every window. The frame fills the settings at
+// start-up and writes them back at exit; document windows only read them.
+
+#include <QString>
+
+namespace qv {
+
+struct FontSetting {
+    QString Name;
+    int Size = 10;
+    bool Bold = false;
+    bool Italic = false;
+    bool Strikethrough = false;
+    bool Underline = false;
+    int Charset = 0;
+};
+
+struct Settings {
+    int TabWidth = 4;                 // stored in one byte: 0..255
+    bool UseColours = true;
+    bool ReducedColours = false;
+    bool AutoIndent = true;
+    int DefaultFontType = 1;          // 0 proportional, 1 fixed width, 2 DOS
+    bool NewLineForEnter = true;
+    bool OverrideTemplateFonts = false;
+    FontSetting ProportionalFont{QStringLiteral("Arial"), 10};
+    FontSetting FixedFont{QStringLiteral("Courier New"), 10};
+    FontSetting DOSFont{QStringLiteral("Andale Mono"), 10, false, false, false, false, 255};
+    bool AskUnknownTemplates = true;
+    QString DefaultOpenTemplate = QStringLiteral("*none*");
+};
+
+struct RuntimeFlags {
+    bool ContextListShown = false;
+    bool ToolTipShown = false;
+    bool UseSubclassing = true;
+    bool DialogCancelled = false;
+};
+
+// The one instance of each; tests may reset them with `resetSettings()`.
+Settings &settings();
+RuntimeFlags &runtimeFlags();
+void resetSettings();
+
+} // namespace qv
