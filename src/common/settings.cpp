@@ -14,6 +14,12 @@ RuntimeFlags &runtimeFlags()
     return f;
 }
 
+Collection<FileInfo> &fileInfos()
+{
+    static Collection<FileInfo> f;
+    return f;
+}
+
 void resetSettings()
 {
     settings() = Settings();

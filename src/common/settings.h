@@ -2,6 +2,9 @@
 // Program settings and run-time flags shared by every window. The frame fills the settings at
 // start-up and writes them back at exit; document windows only read them.
 
+#include "common/collection.h"
+#include "common/records.h"
+
 #include <QString>
 
 namespace qv {
@@ -42,5 +45,9 @@ struct RuntimeFlags {
 Settings &settings();
 RuntimeFlags &runtimeFlags();
 void resetSettings();
+
+// Per-file memory shared by the frame (reads and writes FileInfo.ini) and the document
+// windows (leave a record when they close). Keyed by FileName.
+Collection<FileInfo> &fileInfos();
 
 } // namespace qv
