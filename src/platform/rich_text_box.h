@@ -130,6 +130,11 @@ public:
     static QColor toQColor(quint32 value);
     static quint32 fromQColor(const QColor &c);
 
+public slots:
+    // Clipboard commands through the control's own entry points, so Change/SelChange follow.
+    void cut();
+    void paste();
+
 protected:
     void keyPressEvent(QKeyEvent *e) override;
     void keyReleaseEvent(QKeyEvent *e) override;
