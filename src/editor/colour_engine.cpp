@@ -324,7 +324,21 @@ ColourEngine::Result ColourEngine::run(const QString &input, const Progress &pro
             if (e < 0)
                 break; // no end: the span runs to the end of the document
             inserts.push_back({e, -1, beforeMark});
-            qsizetype next = e + cw.EndWord.size();
+            // The search goes on a further end-word length past the span's end, counted as
+            // the RTF counts: a line mark's "\par " takes five of it.
+            qsizetype next = e;
+            qsizetype units = cw.EndWord.size();
+            if (beforeMark && e < n) {
+                next = qMin(n, e + 2);
+                units -= 5;
+            }
+            while (units > 0 && next < n) {
+                const bool lf = text[next] == u'\n';
+                ++next;
+                --units;
+                if (lf)
+                    units -= 5;
+            }
             if (next <= best)
                 next = best + 1; // every cycle moves on
             pos = next;
