@@ -306,6 +306,11 @@ ColourEngine::Result ColourEngine::run(const QString &input, const Progress &pro
             switch (cw.EndPoint) {
             case colWord::EndOfWord:
                 e = qMin(n, b + cw.StartWord.size());
+                if (e >= 2 && text[e - 1] == u'\n') {
+                    // Counted over a whole line end: the code goes before the line mark.
+                    e -= 2;
+                    beforeMark = true;
+                }
                 break;
             case colWord::EndOfLine: {
                 const qsizetype cr = text.indexOf(QLatin1String("\r\n"), b);
