@@ -76,7 +76,7 @@ private:
 // The character an escape token stands for.
 QChar escapeChar(QStringView tok, const Token &t)
 {
-    if (t.hasNum && t.name == u"u")
+    if (t.hasNum && t.isWord(u"u"))
         return QChar(char16_t(t.num < 0 ? t.num + 65536 : t.num));
     const QChar c = tok.size() > 1 ? tok[1] : QChar(u'?');
     switch (c.unicode()) {
@@ -209,6 +209,10 @@ ColourEngine::Result ColourEngine::run(const QString &input, const Progress &pro
         const Delims delims(m_rules.delimiters);
         const QString folded = caseFold(text, m_rules.caseSensitive);
         const QStringView F(folded);
+        const QChar *T = text.constData();
+        std::vector<QString> foldedEnd;
+        for (const colWord &w : m_rules.words)
+            foldedEnd.push_back(caseFold(w.EndWord, m_rules.caseSensitive));
 
         // Whole words (no delimiter inside) are found as runs between delimiters; the others
         // by searching.
@@ -240,16 +244,16 @@ ColourEngine::Result ColourEngine::run(const QString &input, const Progress &pro
         int wordHitCand = -1;
         auto findWordHit = [&](qsizetype from) {
             qsizetype q = from;
-            if (q > 0 && q < n && !delims.contains(text[q - 1]))
-                while (q < n && !delims.contains(text[q]))
+            if (q > 0 && q < n && !delims.contains(T[q - 1]))
+                while (q < n && !delims.contains(T[q]))
                     ++q; // inside a word that began earlier
             while (q < n) {
-                while (q < n && delims.contains(text[q]))
+                while (q < n && delims.contains(T[q]))
                     ++q;
                 if (q >= n)
                     break;
                 const qsizetype r = q;
-                while (q < n && !delims.contains(text[q]))
+                while (q < n && !delims.contains(T[q]))
                     ++q;
                 const qsizetype len = q - r;
                 if (len < minLen || len > maxLen)
@@ -306,7 +310,7 @@ ColourEngine::Result ColourEngine::run(const QString &input, const Progress &pro
             switch (cw.EndPoint) {
             case colWord::EndOfWord:
                 e = qMin(n, b + cw.StartWord.size());
-                if (e >= 2 && text[e - 1] == u'\n') {
+                if (e >= 2 && T[e - 1] == u'\n') {
                     // Counted over a whole line end: the code goes before the line mark.
                     e -= 2;
                     beforeMark = true;
@@ -319,7 +323,7 @@ ColourEngine::Result ColourEngine::run(const QString &input, const Progress &pro
                 break;
             }
             default: {
-                const QString few = caseFold(cw.EndWord, m_rules.caseSensitive);
+                const QString &few = foldedEnd[std::size_t(chosen)];
                 e = F.indexOf(QStringView(few), b);
                 if (e >= 0 && cw.IncludeWord)
                     e += few.size();
@@ -338,7 +342,7 @@ ColourEngine::Result ColourEngine::run(const QString &input, const Progress &pro
                 units -= 5;
             }
             while (units > 0 && next < n) {
-                const bool lf = text[next] == u'\n';
+                const bool lf = T[next] == u'\n';
                 ++next;
                 --units;
                 if (lf)
@@ -364,11 +368,18 @@ ColourEngine::Result ColourEngine::run(const QString &input, const Progress &pro
     out += buildColourTable(m_rules.palette);
     std::size_t ins = 0;
     bool prevUndelimited = false;
+    std::vector<QString> codes;
     auto emitCode = [&](const Insert &x) {
-        if (x.colour < 0)
+        if (x.colour < 0) {
             out += QLatin1String("\\cf0 ");
-        else
-            out += QLatin1String("\\cf") + QString::number(x.colour) + QLatin1Char(' ');
+        } else {
+            if (std::size_t(x.colour) >= codes.size())
+                codes.resize(std::size_t(x.colour) + 1);
+            QString &c = codes[std::size_t(x.colour)];
+            if (c.isEmpty())
+                c = QLatin1String("\\cf") + QString::number(x.colour) + QLatin1Char(' ');
+            out += c;
+        }
         prevUndelimited = false;
     };
     auto emitSource = [&](qsizetype from, qsizetype len) {
