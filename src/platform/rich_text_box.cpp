@@ -814,10 +814,13 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
     }
     EditScope scope(this);
     if (onKeyDown) {
+        // Keys without a code of their own (punctuation, accented letters) start at 0:
+        // only a handler that clears a real code consumes the key.
+        const int code0 = code;
         onKeyDown(code, shift);
         if (!self)
             return;
-        if (code == 0) {
+        if (code0 != 0 && code == 0) {
             e->accept();
             return;
         }

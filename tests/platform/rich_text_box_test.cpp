@@ -172,6 +172,17 @@ TEST_F(BoxFixture, HandlersConsumeKeysBySettingZero)
     EXPECT_EQ(box.Text(), QStringLiteral("Yab"));
 }
 
+// Punctuation and accented letters have no key code; a key-down handler that leaves the
+// code alone must not swallow them.
+TEST_F(BoxFixture, KeysWithoutACodeReachTheTextThroughAHandler)
+{
+    box.onKeyDown = [](int &, int) {};
+    box.onKeyPress = [](int &) {};
+    QTest::keyClicks(&box, QStringLiteral("f(x) !\""));
+    QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_Eacute, QStringLiteral("\u00e9"), Qt::NoModifier);
+    EXPECT_EQ(box.Text(), QStringLiteral("f(x) !\"\u00e9"));
+}
+
 TEST_F(BoxFixture, PasteOverSelectionInsertsPlainText)
 {
     box.setText(QStringLiteral("one two three"));
