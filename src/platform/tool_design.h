@@ -1,0 +1,70 @@
+#pragma once
+// The designed content of the menu-and-toolbar control as plain data: the shared tools with
+// their captions and tips, and the bands that show them. The frame writes its design in these
+// terms; the layout code builds the control from it and rebuilds bands from it on a reset.
+
+#include <QList>
+#include <QString>
+
+namespace qv {
+
+struct ToolDesign {
+    QString name;
+    QString caption;
+    QString toolTip;
+    QString description;
+    QString category;
+    int id = 0;
+    bool checkable = false;
+    bool visible = true;
+};
+
+// One entry of a band: a shared tool, optionally with a caption or tip of its own in this band
+// and a band it opens (a sub-menu in a menu, a drop-down beside a toolbar button).
+struct BandItemDesign {
+    QString tool;
+    QString caption;    // null: the tool's caption
+    QString toolTip;    // null: the tool's tip
+    QString subBand;    // empty: none
+};
+
+enum class BandKind {
+    MenuBar,    // the one menu bar; its items open menus
+    Menu,       // drop-down, sub-menu or pop-up
+    ToolBar,    // a dockable toolbar
+    Tabs,       // a toolbar of tab-like buttons, one per window
+    System,     // the control's own customisation menu
+};
+
+struct BandDesign {
+    QString name;
+    QString caption;
+    BandKind kind = BandKind::Menu;
+    QList<BandItemDesign> items;
+    bool visible = true;
+};
+
+struct ToolsDesign {
+    QList<ToolDesign> tools;
+    QList<BandDesign> bands;
+
+    const ToolDesign *tool(const QString &name) const
+    {
+        for (const ToolDesign &t : tools)
+            if (t.name == name)
+                return &t;
+        return nullptr;
+    }
+    const BandDesign *band(const QString &name) const
+    {
+        for (const BandDesign &b : bands)
+            if (b.name == name)
+                return &b;
+        return nullptr;
+    }
+};
+
+// The separator tool that every band may show.
+inline const QString kSeparatorTool = QStringLiteral("miSeparator");
+
+} // namespace qv
