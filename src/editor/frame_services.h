@@ -13,7 +13,7 @@ class QWidget;
 namespace qv {
 
 class DocumentWindow;
-class Tools;
+class ToolControl;
 class StatusBar;
 
 class FrameServices {
@@ -46,7 +46,7 @@ public:
     virtual void ActiveBar_ToolClick(const QString &toolName) = 0;
 
     // Tools of the menu-and-toolbar control, addressed by name.
-    virtual Tools &tools() = 0;
+    virtual ToolControl &tools() = 0;
     // The status bar shared by all children.
     virtual StatusBar &frameStatusBar() = 0;
 

@@ -6,6 +6,7 @@
 #include "common/collection.h"
 #include "common/records.h"
 #include "editor/frame_services.h"
+#include "platform/mdi_frame.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -13,19 +14,17 @@
 #include <QString>
 #include <QStringList>
 
-class QMdiArea;
-class QMdiSubWindow;
 
 namespace qv {
 
 class DocumentWindow;
 class Mainwin;
-class Tools;
+class ToolControl;
 class StatusBar;
 class SingleInstance;
 class AppHooks;
 
-class BackWin : public QMainWindow, public FrameServices {
+class BackWin : public MdiFrame, public FrameServices {
     Q_OBJECT
 
 public:
@@ -42,9 +41,7 @@ public:
     // running: the file was handed to it and this frame must end without being shown.
     bool MDIForm_Load(const QStringList &arguments, const QString &callerFolder);
     // Shut-down after every child has closed; cannot be cancelled.
-    void MDIForm_Unload();
-    // Closes the children one by one; stops at the first that refuses. True when all closed.
-    bool closeAllChildren();
+    void MDIForm_Unload() override;
     // One execute string from another copy ("FileOpen:" path, "BringToFront:").
     // Returns whether it was accepted.
     bool MDIForm_LinkExecute(const QString &command);
@@ -94,7 +91,7 @@ public:
     // dispatcher
     void ActiveBar_ToolClick(const QString &toolName) override;
     // frame core (backwin.cpp)
-    Tools &tools() override;
+    ToolControl &tools() override;
     qv::StatusBar &frameStatusBar() override;
     DocumentWindow *activeChild() override;
     int loadedWindowCount() const override;
@@ -108,8 +105,6 @@ public:
     // The template definition file of new documents.
     QString defNewTemplateFile() const;
 
-    QMdiArea *mdiArea() const { return m_mdi; }
-
     // -- catalogue and dialogs --
 
     // -- opening and recent files --
@@ -121,7 +116,6 @@ public:
     // -- menus, window tabs, toolbar layout --
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     bool event(QEvent *event) override;
@@ -130,7 +124,6 @@ private:
     // start-up steps (backwin_startup.cpp)
     void handleCommandLine(const QStringList &arguments, const QString &callerFolder);
     void resetToolbars();
-    QMdiSubWindow *subWindowOf(DocumentWindow *child) const;
     void childClosed(QObject *widget);
 
     // -- catalogue and dialogs --
@@ -143,8 +136,7 @@ private:
 
     // -- menus, window tabs, toolbar layout --
 
-    QMdiArea *m_mdi = nullptr;
-    Tools *m_tools = nullptr;
+    ToolControl *m_tools = nullptr;
     qv::StatusBar *m_statusBar = nullptr;
     SingleInstance *m_single = nullptr;
     AppHooks *m_hooks = nullptr;
@@ -152,8 +144,7 @@ private:
     QString m_instanceName;
     QString m_helpFile;
     bool m_unloaded = false;
-    bool m_closing = false;
-    QList<DocumentWindow *> m_children;
+    QList<QPointer<QWidget>> m_children;
     QList<QString> m_pendingOpens;
 };
 

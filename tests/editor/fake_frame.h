@@ -9,7 +9,8 @@
 
 #include <QDir>
 #include <QStringList>
-#include <QWidget>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <deque>
 #include <memory>
 
@@ -17,7 +18,19 @@ namespace qvtest {
 
 class FakeFrame : public qv::FrameServices {
 public:
-    FakeFrame() : m_widget(std::make_unique<QWidget>()) {}
+    FakeFrame()
+        : m_widget(std::make_unique<QMainWindow>()), m_tools(m_widget.get()),
+          m_statusBar(m_widget->statusBar())
+    {
+        // The document tools a window enables, so tests can read their state.
+        for (const char *name : {"miUndo", "miRedo", "save", "saveas", "miFind", "miReplace",
+                                 "miFindNext", "miSelectAll", "miPaste", "miCopy", "miCut",
+                                 "miWordWrap", "miEditSynonyms", "miRefresh", "GenPrev",
+                                 "SaveExec", "fntProportional", "fntFixedWidth", "fntDOS"})
+            m_tools.addTool(QString::fromLatin1(name));
+        for (const char *key : {"CoOrds", "DocSize", "Template"})
+            m_statusBar.addPanel(QString::fromLatin1(key));
+    }
 
     QString GetOpenFile(const QString &Title, const QString &ExtName, const QString &Ext) override
     {
@@ -51,7 +64,7 @@ public:
         lastDontAdd = DontAdd;
     }
     void ActiveBar_ToolClick(const QString &toolName) override { toolClicks << toolName; }
-    qv::Tools &tools() override { return m_tools; }
+    qv::ToolControl &tools() override { return m_tools; }
     qv::StatusBar &frameStatusBar() override { return m_statusBar; }
     qv::DocumentWindow *activeChild() override { return active; }
     int loadedWindowCount() const override { return windowCount; }
@@ -90,8 +103,8 @@ private:
         q.pop_front();
         return s;
     }
-    std::unique_ptr<QWidget> m_widget;
-    qv::Tools m_tools;
+    std::unique_ptr<QMainWindow> m_widget;
+    qv::ToolControl m_tools;
     qv::StatusBar m_statusBar;
 };
 
