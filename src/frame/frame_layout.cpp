@@ -101,6 +101,7 @@ ToolsDesign buildDesign()
         t.category = QString::fromLatin1(r.category);
         t.checkable = r.checkable;
         t.visible = r.visible;
+        t.shortcut = designedShortcut(t.name);
         t.id = t.name == QLatin1String("ResetToolbars") ? kResetToolbarsId : id++;
         d.tools.append(t);
     }
@@ -109,17 +110,18 @@ ToolsDesign buildDesign()
         {QStringLiteral("MenuBar"), QStringLiteral("MenuBar"), BandKind::MenuBar,
          {opening("mnuFile", "mnuFile"), opening("mnuEdit", "mnuEdit"),
           opening("mnuWindow", "mnuWindow"), opening("mnuHelp", "mnuHelp")}},
-        {QStringLiteral("Toolbar"), QStringLiteral("Toolbar"), BandKind::ToolBar,
+        {QStringLiteral("Toolbar"), QStringLiteral("Toolbar"), BandKind::Toolbar,
          {opening("new", "Templates"), item("open"), item("OpenTemplate"), item("save"),
           item("SaveExec"), sep(), withCaption("miCut", "C&ut"), withCaption("miCopy", "C&opy"),
           item("miPaste"), sep(), item("miUndo"), item("miRedo"), sep(), item("miFind"),
           withCaption("miFindNext", "Find Next"), item("miReplace"), sep(), item("miWordWrap"),
           withCaption("miRefresh", "Refresh C&olouring"), item("GenPrev")}},
-        {QStringLiteral("tbrFonts"), QStringLiteral("Fonts"), BandKind::ToolBar,
+        {QStringLiteral("tbrFonts"), QStringLiteral("Fonts"), BandKind::Toolbar,
          {item("fntProportional"), item("fntFixedWidth"), item("fntDOS"), sep(),
           item("fntSet")}},
-        {QStringLiteral("WindowTabs"), QStringLiteral("Windows"), BandKind::Tabs,
-         {item("tbWList")}},
+        // Its placeholder "tbWList" is left out: an empty tab would show until the first
+        // window opens.
+        {QStringLiteral("WindowTabs"), QStringLiteral("Windows"), BandKind::Tabs, {}},
         {QStringLiteral("mnuFile"), QStringLiteral("File Menu"), BandKind::Menu,
          {opening("new", "Templates"), item("open"), item("OpenTemplate"), item("save"),
           item("saveas"), item("SaveExec"), item("GenPrev"), item("Associations"), sep(),
@@ -144,7 +146,7 @@ ToolsDesign buildDesign()
          {item("miAddSynonym"), sep(), item("miUndo"), item("miRedo"), sep(),
           withCaption("miCut", "C&ut"), withCaption("miCopy", "C&opy"), item("miPaste"), sep(),
           item("miSelectAll")}},
-        {QStringLiteral("SysCustomize"), QString(), BandKind::System, {}},
+        {QStringLiteral("SysCustomize"), QString(), BandKind::Menu, {}},
     };
     return d;
 }

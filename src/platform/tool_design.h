@@ -3,6 +3,9 @@
 // their captions and tips, and the bands that show them. The frame writes its design in these
 // terms; the layout code builds the control from it and rebuilds bands from it on a reset.
 
+#include "platform/tools.h"
+
+#include <QKeySequence>
 #include <QList>
 #include <QString>
 
@@ -17,6 +20,7 @@ struct ToolDesign {
     int id = 0;
     bool checkable = false;
     bool visible = true;
+    QKeySequence shortcut;
 };
 
 // One entry of a band: a shared tool, optionally with a caption or tip of its own in this band
@@ -28,18 +32,12 @@ struct BandItemDesign {
     QString subBand;    // empty: none
 };
 
-enum class BandKind {
-    MenuBar,    // the one menu bar; its items open menus
-    Menu,       // drop-down, sub-menu or pop-up
-    ToolBar,    // a dockable toolbar
-    Tabs,       // a toolbar of tab-like buttons, one per window
-    System,     // the control's own customisation menu
-};
+
 
 struct BandDesign {
     QString name;
     QString caption;
-    BandKind kind = BandKind::Menu;
+    BandKind kind = BandKind::Menu;   // the control's kinds
     QList<BandItemDesign> items;
     bool visible = true;
 };
