@@ -1,9 +1,9 @@
 #include "frame/catalogue.h"
 
+#include "editor/template_file.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 #include <algorithm>
 
 namespace qv {
@@ -30,43 +30,10 @@ QStringList Catalogue::templateFiles(const QString &folder)
 Template Catalogue::ReadTemplateInfo(const QString &FileName, bool *ok)
 {
     Template t;
+    const bool read = readTemplateInfoFile(FileName, &t);
     t.FileName = FileName;
-    QFile f(FileName);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
-        return t;
-    }
-    const QByteArray bytes = f.readAll();
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    auto take = [&](qsizetype end) {
-        const QStringView line = QStringView(text).mid(start, end - start);
-        if (line.startsWith(u"N:"))
-            t.Name = line.mid(3).toString();
-        else if (line.startsWith(u"X:"))
-            t.Extension = line.mid(3).toString();
-    };
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n') {
-            take(i);
-            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        take(n);
     if (ok)
-        *ok = true;
+        *ok = read;
     return t;
 }
 

@@ -1,8 +1,9 @@
 #include "frame/file_info_file.h"
 
+#include "common/code_page.h"
+
 #include <QFile>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 namespace qv {
 
@@ -16,16 +17,6 @@ const QString kHeader2 = QStringLiteral(
     "template value.  ; comments");
 const QString kSynonyms = QStringLiteral("Synonyms=");
 const QString kTemplate = QStringLiteral("Template=");
-
-// Our own files are UTF-8; a file edited by hand in a legacy editor may not be.
-QString decode(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return QString::fromLatin1(bytes);
-}
 
 // Lines ended by CR LF, LF or a lone CR.
 QStringList splitLines(const QString &text)
@@ -64,9 +55,8 @@ void FileInfoFile::load(const QString &path, Collection<FileInfo> &into)
 
 void FileInfoFile::parse(const QByteArray &bytes, Collection<FileInfo> &into)
 {
-    QString text = decode(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    // Our own files are UTF-8; one edited by hand in a legacy editor may not be.
+    const QString text = decodeText(bytes);
     const QStringList lines = splitLines(text);
 
     enum class Want { Header, Synonyms, Template };
