@@ -107,8 +107,21 @@ public:
     QString defNewTemplateFile() const;
 
     // -- catalogue and dialogs --
+    // The catalogue: one entry per template definition file of the program folder; entry n
+    // is the New sub-menu's tool "Template" & n (identifier 1000 + n).
+    Collection<Template> Templates;
+    // The user's extension associations (only Extension and FileName are set).
+    Collection<Template> ExtraTemplates;
+    // The template of new documents; the settings give only its Name, the rescan the rest.
+    Template DefNewTemplate;
+    // Most entries the catalogue takes, so identifiers stay below the window list's range.
+    int MaxTemplates = 1999;
 
     // -- opening and recent files --
+    // Records a path in the recent files (at start-up, the stored entries oldest first).
+    void AddToHistory(const QString &FileName);
+    // The recent files, oldest first, at most three.
+    const QStringList &history() const { return History; }
 
     // -- per-file information --
 
@@ -147,8 +160,13 @@ private:
     void restoreDefaultLayout();
 
     // -- catalogue and dialogs --
+    QString GetTemplatesFilter();
+    Template ReadTemplateInfo(const QString &FileName);
+    std::shared_ptr<class CommonDialog> ComDlg;
+    CommonDialog &comDlg();
 
     // -- opening and recent files --
+    QStringList History;
 
     // -- per-file information --
 
