@@ -215,8 +215,10 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
     } else if (numberAfter(n, QStringLiteral("miWList")) || numberAfter(n, QStringLiteral("tbWList"))) {
         // The tag names the window by its id, which outlives changes of the window list.
         if (Tool *tool = tc.tool(n))
-            if (DocumentWindow *child = childById(tool->Tag().toInt()))
+            if (DocumentWindow *child = childById(tool->Tag().toInt())) {
                 activateChild(child);
+                UpdateWindowTabs();
+            }
     }
 
     if (DocumentWindow *child = activeChild())
