@@ -6,8 +6,9 @@
 #include "common/settings.h"
 #include "editor/frame_services.h"
 #include "editor/popup_windows.h"
+#include "editor/colour_scan.h"
 #include "platform/msg_box.h"
-#include "editor/text_area_fallback.h"
+#include "platform/rich_text_box.h"
 #include "platform/status_bar.h"
 #include "platform/sub_timer.h"
 #include "platform/tools.h"
@@ -146,8 +147,10 @@ void Mainwin::Form_Resize()
 void Mainwin::Form_KeyDown(int &KeyCode, int Shift)
 {
     Q_UNUSED(Shift);
-    if (KeyCode == 27)
+    if (KeyCode == 27) {
         HighlightRunning = false;
+        colourContext.HighlightRunning = false;
+    }
 }
 
 void Mainwin::Form_Unload(bool &Cancel)
@@ -240,9 +243,31 @@ void Mainwin::closeLater()
 
 void Mainwin::ColourScan()
 {
-#ifdef QV_HAVE_COLOUR_SCAN
-    colourWholeDocument(*this);
-#endif
+    ColourScanContext &ctx = colourContext;
+    if (!ctx.setStatusSimple) {
+        ctx.setStatusSimple = [this](bool simple) {
+            m_frame.frameStatusBar().setStyle(simple ? sbrSimple : sbrNormal);
+        };
+        ctx.setStatusText = [this](const QString &t) { m_frame.frameStatusBar().setSimpleText(t); };
+        ctx.beginProgramChange = [this]() {
+            DontChange = true;
+            UndoMode = 2;
+        };
+        ctx.endProgramChange = [this]() {
+            UndoMode = 0;
+            DontChange = false;
+        };
+    }
+    const ColourRules rules = ColourRules::from(ColWords, Delimeters, CaseSensitive, Colours,
+                                                settings().UseColours);
+    ctx.BaseColourCount = BaseColourCount;
+    QPointer<Mainwin> self(this);
+    HighlightRunning = true;
+    qv::ColourScan(*TextArea, rules, ctx);
+    if (!self)
+        return;
+    HighlightRunning = false;
+    BaseColourCount = ctx.BaseColourCount;
 }
 
 // ---- Fonts and word wrap ----
@@ -461,9 +486,7 @@ bool Mainwin::SetTemplate(QString FileName, bool NoInitialText)
     if (result == TemplateLoad::NoTemplate)
         return true;
 
-#ifdef QV_HAVE_COLOUR_SCAN
     RtfColourTable = BuildColourTable(Colours);
-#endif
     QCoreApplication::processEvents();
     if (!self)
         return false;

@@ -8,6 +8,7 @@
 #include "common/code_page.h"
 #include "common/collection.h"
 #include "common/records.h"
+#include "editor/colour_scan.h"
 #include "editor/document_window.h"
 #include "editor/template_model.h"
 
@@ -149,6 +150,9 @@ public:
     int SavedHScroll = 0;
     bool Overtype = false;
     bool OvertypeSel = false;
+
+    // State of the whole-document colouring pass (its Esc flag, queued colours, freeze).
+    ColourScanContext colourContext;
 
     // Operations
     void DisableButtons();

@@ -8,6 +8,7 @@
 #include "frame/command_line.h"
 #include "frame/program_folder.h"
 #include "platform/app_hooks.h"
+#include "platform/companion.h"
 #include "platform/forms.h"
 #include "platform/msg_box.h"
 #include "platform/single_instance.h"
@@ -173,6 +174,9 @@ namespace qv {
 
 void BackWin::startupPreLoad()
 {
+    // Loads nothing here; kept so the first document's call is not the first use.
+    QString text = QStringLiteral("Pre-Load");
+    ClearLn(text);
 }
 
 } // namespace qv

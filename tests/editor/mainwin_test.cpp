@@ -2,7 +2,7 @@
 
 #include "editor/mainwin.h"
 #include "editor/synonym_file.h"
-#include "editor/text_area_fallback.h"
+#include "platform/rich_text_box.h"
 #include "common/settings.h"
 #include "editor/fake_frame.h"
 #include "platform/msg_box.h"
@@ -446,4 +446,28 @@ TEST_F(MainwinTest, UpdateFontAppliesTheKindsFontAndKeepsTextAndSavedState)
     EXPECT_EQ(w->TextArea->font().pointSize(), 9);
     EXPECT_EQ(w->TextArea->Text(), "abc\r\ndef");
     EXPECT_TRUE(w->Saved);
+}
+
+TEST_F(MainwinTest, OpenedScriptIsColouredByItsTemplate)
+{
+    writeBytes(path("t.def"), "T: 0\r\n\r\n\r\nN: Test\r\nX: tst\r\nD:  ;.()\r\nS: False\r\n"
+                              "C: #0000FF\r\n;Red\r\n\r\nL: key 0  1 True\r\n");
+    writeBytes(path("s.tst"), "other key;\nKEY x\n");
+    auto *w = new Mainwin(frame);
+    windows << w;
+    ASSERT_TRUE(w->SetTemplate(path("t.def"), true));
+    EXPECT_EQ(w->ColWords.count(), 1);
+    EXPECT_EQ(w->Colours.count(), 1);
+    w->OpenFile(path("s.tst"));
+    const QString text = w->TextArea->Text();
+    auto colourAt = [&](qsizetype pos) {
+        w->TextArea->setSelection(pos, 1);
+        return w->TextArea->SelColor();
+    };
+    EXPECT_EQ(colourAt(text.indexOf("key")), 0x0000FFu);
+    EXPECT_EQ(colourAt(text.indexOf("KEY")), 0x0000FFu);   // not case-sensitive
+    EXPECT_NE(colourAt(text.indexOf("other")), 0x0000FFu);
+    EXPECT_EQ(text, "other key;\r\nKEY x\r\n");             // colouring never changes the text
+    EXPECT_TRUE(w->Saved);
+    EXPECT_EQ(w->TName, "Test");
 }

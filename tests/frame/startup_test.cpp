@@ -6,7 +6,7 @@
 #include "frame/backwin.h"
 #include "frame/command_line.h"
 #include "frame/program_folder.h"
-#include "editor/text_area_fallback.h"
+#include "platform/rich_text_box.h"
 #include "platform/common_dialog.h"
 #include "platform/msg_box.h"
 #include "platform/single_instance.h"
