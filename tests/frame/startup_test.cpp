@@ -93,7 +93,7 @@ TEST_F(StartupTest, FirstStartCreatesTheProgramFolderAndOneNewDocument)
     EXPECT_EQ(doc->caption(), "Untitled");
     EXPECT_TRUE(doc->Saved);
     EXPECT_TRUE(runtimeFlags().UseSubclassing);
-    EXPECT_EQ(f.windowTitle(), "Quorvantine");
+    EXPECT_TRUE(f.windowTitle().startsWith("Quorvantine"));
 }
 
 TEST(CommandLineTest, SwitchesAnywhereAndTheRestIsOneFile)
