@@ -76,7 +76,7 @@ private:
 // The character an escape token stands for.
 QChar escapeChar(QStringView tok, const Token &t)
 {
-    if (t.hasNum && t.name == u"u")
+    if (t.hasNum && t.isWord(u"u"))
         return QChar(char16_t(t.num < 0 ? t.num + 65536 : t.num));
     const QChar c = tok.size() > 1 ? tok[1] : QChar(u'?');
     switch (c.unicode()) {
@@ -209,6 +209,10 @@ ColourEngine::Result ColourEngine::run(const QString &input, const Progress &pro
         const Delims delims(m_rules.delimiters);
         const QString folded = caseFold(text, m_rules.caseSensitive);
         const QStringView F(folded);
+        const QChar *T = text.constData();
+        std::vector<QString> foldedEnd;
+        for (const colWord &w : m_rules.words)
+            foldedEnd.push_back(caseFold(w.EndWord, m_rules.caseSensitive));
 
         // Whole words (no delimiter inside) are found as runs between delimiters; the others
         // by searching.
@@ -240,16 +244,16 @@ ColourEngine::Result ColourEngine::run(const QString &input, const Progress &pro
         int wordHitCand = -1;
         auto findWordHit = [&](qsizetype from) {
             qsizetype q = from;
-            if (q > 0 && q < n && !delims.contains(text[q - 1]))
-                while (q < n && !delims.contains(text[q]))
+            if (q > 0 && q < n && !delims.contains(T[q - 1]))
+                while (q < n && !delims.contains(T[q]))
                     ++q; // inside a word that began earlier
             while (q < n) {
-                while (q < n && delims.contains(text[q]))
+                while (q < n && delims.contains(T[q]))
                     ++q;
                 if (q >= n)
                     break;
                 const qsizetype r = q;
-                while (q < n && !delims.contains(text[q]))
+                while (q < n && !delims.contains(T[q]))
                     ++q;
                 const qsizetype len = q - r;
                 if (len < minLen || len > maxLen)
@@ -306,6 +310,11 @@ ColourEngine::Result ColourEngine::run(const QString &input, const Progress &pro
             switch (cw.EndPoint) {
             case colWord::EndOfWord:
                 e = qMin(n, b + cw.StartWord.size());
+                if (e >= 2 && T[e - 1] == u'\n') {
+                    // Counted over a whole line end: the code goes before the line mark.
+                    e -= 2;
+                    beforeMark = true;
+                }
                 break;
             case colWord::EndOfLine: {
                 const qsizetype cr = text.indexOf(QLatin1String("\r\n"), b);
@@ -314,7 +323,7 @@ ColourEngine::Result ColourEngine::run(const QString &input, const Progress &pro
                 break;
             }
             default: {
-                const QString few = caseFold(cw.EndWord, m_rules.caseSensitive);
+                const QString &few = foldedEnd[std::size_t(chosen)];
                 e = F.indexOf(QStringView(few), b);
                 if (e >= 0 && cw.IncludeWord)
                     e += few.size();
@@ -324,7 +333,21 @@ ColourEngine::Result ColourEngine::run(const QString &input, const Progress &pro
             if (e < 0)
                 break; // no end: the span runs to the end of the document
             inserts.push_back({e, -1, beforeMark});
-            qsizetype next = e + cw.EndWord.size();
+            // The search goes on a further end-word length past the span's end, counted as
+            // the RTF counts: a line mark's "\par " takes five of it.
+            qsizetype next = e;
+            qsizetype units = cw.EndWord.size();
+            if (beforeMark && e < n) {
+                next = qMin(n, e + 2);
+                units -= 5;
+            }
+            while (units > 0 && next < n) {
+                const bool lf = T[next] == u'\n';
+                ++next;
+                --units;
+                if (lf)
+                    units -= 5;
+            }
             if (next <= best)
                 next = best + 1; // every cycle moves on
             pos = next;
@@ -345,11 +368,18 @@ ColourEngine::Result ColourEngine::run(const QString &input, const Progress &pro
     out += buildColourTable(m_rules.palette);
     std::size_t ins = 0;
     bool prevUndelimited = false;
+    std::vector<QString> codes;
     auto emitCode = [&](const Insert &x) {
-        if (x.colour < 0)
+        if (x.colour < 0) {
             out += QLatin1String("\\cf0 ");
-        else
-            out += QLatin1String("\\cf") + QString::number(x.colour) + QLatin1Char(' ');
+        } else {
+            if (std::size_t(x.colour) >= codes.size())
+                codes.resize(std::size_t(x.colour) + 1);
+            QString &c = codes[std::size_t(x.colour)];
+            if (c.isEmpty())
+                c = QLatin1String("\\cf") + QString::number(x.colour) + QLatin1Char(' ');
+            out += c;
+        }
         prevUndelimited = false;
     };
     auto emitSource = [&](qsizetype from, qsizetype len) {

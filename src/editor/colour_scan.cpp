@@ -123,7 +123,7 @@ ColourScanResult ColourScan(RichTextBox &box, const ColourRules &rules, ColourSc
     if (ctx.setStatusSimple)
         ctx.setStatusSimple(true);
     if (ctx.setStatusText)
-        ctx.setStatusText(progressText(0, 1));
+        ctx.setStatusText(QStringLiteral("Syntax Highlighting... [0% done]  (Esc to cancel)"));
     ctx.HighlightRunning = true;
 
     ColourScanResult result = ColourScanResult::Done;

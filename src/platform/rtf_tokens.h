@@ -29,8 +29,17 @@ struct Token {
     // "\line" 2 (CR LF), other codes 0.
     qsizetype textLen = 0;
 
-    bool isWord(QStringView w) const { return kind == Tok::Word && name == w; }
-    bool isLineBreak() const { return kind == Tok::Word && (name == u"par" || name == u"line"); }
+    template <qsizetype N>
+    bool isWord(const char16_t (&w)[N]) const
+    {
+        if (kind != Tok::Word || name.size() != N - 1)
+            return false;
+        for (qsizetype k = 0; k < N - 1; ++k)
+            if (name[k].unicode() != w[k])
+                return false;
+        return true;
+    }
+    bool isLineBreak() const { return textLen == 2 && kind == Tok::Word; }
 };
 
 inline Token scanToken(QStringView s, qsizetype i)
@@ -95,7 +104,7 @@ inline Token scanToken(QStringView s, qsizetype i)
             ++j;
         }
         t.kind = Tok::Word;
-        if (t.name == u"u" && t.hasNum) {
+        if (t.isWord(u"u") && t.hasNum) {
             // The fallback character belongs to the escape.
             t.kind = Tok::Escape;
             t.textLen = 1;
@@ -105,9 +114,9 @@ inline Token scanToken(QStringView s, qsizetype i)
                 else if (s[j] != u'\\' && s[j] != u'{' && s[j] != u'}' && s[j] != u'\r' && s[j] != u'\n')
                     ++j;
             }
-        } else if (t.name == u"par" || t.name == u"line") {
+        } else if (t.isWord(u"par") || t.isWord(u"line")) {
             t.textLen = 2;
-        } else if (t.name == u"tab") {
+        } else if (t.isWord(u"tab")) {
             t.textLen = 1;
         }
         t.len = j - i;
