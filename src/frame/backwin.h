@@ -126,8 +126,23 @@ public:
     // -- per-file information --
 
     // -- dispatcher --
+    // A file dropped on a toolbar: opened like any other.
+    void ActiveBar_FileDrop(const QString &FileName);
 
     // -- menus, window tabs, toolbar layout --
+    // Builds the designed menus and toolbars and connects their notifications; once.
+    void buildMenus();
+    // A menu is about to open (the Window menu lists the windows then).
+    void ActiveBar_BandOpen(class Band *band);
+    // The user reset one band: back to its design.
+    void ActiveBar_ResetBand(const QString &bandName);
+    // Every band back to the design, then templates, tools and tabs for the active child.
+    void RestoreDefaultLayout();
+    // The user's layout from CustomToolbar.ab2 at start-up, and back to it at exit.
+    void LoadToolbarLayout();
+    void SaveToolbarLayout();
+    // Version of the stored settings; the layout is reset when it is not "3.0".
+    QString SettingsVersion = QStringLiteral("3.0");
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -156,8 +171,17 @@ private:
     // -- per-file information --
 
     // -- dispatcher --
+    Mainwin *activeDocument();
+    void UpdateAllFonts();
+    void ColourScanAll();
+    // False when no word stands at the caret.
+    bool addSynonym(Mainwin *win);
 
     // -- menus, window tabs, toolbar layout --
+    QString toolbarLayoutFile() const;
+    class ToolLayout *m_layout = nullptr;
+    // Snapshot of the design, taken before the user's layout is loaded.
+    QByteArray DefaultLayout;
 
     ToolControl *m_tools = nullptr;
     qv::StatusBar *m_statusBar = nullptr;
