@@ -4,6 +4,7 @@
 #include "common/settings.h"
 
 #include <QDir>
+#include <QMdiSubWindow>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -48,7 +49,10 @@ protected:
     void closeWindow(Mainwin *win)
     {
         ScriptedMsgBox no([](const MsgBoxCall &) { return int(vbNo); });
-        win->widget()->close();
+        // The close box of the child window, as the user would.
+        QMdiSubWindow *sub = frame().subWindowOf(win->widget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(sub->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
