@@ -128,6 +128,9 @@ public:
     // -- dispatcher --
     // A file dropped on a toolbar: opened like any other.
     void ActiveBar_FileDrop(const QString &FileName);
+    // Shows the synonym chooser for a window; the chooser leaves its choice in SynSelect.
+    // Unset, no chooser is shown and nothing is chosen.
+    std::function<void(Mainwin *)> showSynonymSelect;
 
     // -- menus, window tabs, toolbar layout --
     // Builds the designed menus and toolbars and connects their notifications; once.
@@ -180,8 +183,6 @@ private:
     // -- menus, window tabs, toolbar layout --
     QString toolbarLayoutFile() const;
     class ToolLayout *m_layout = nullptr;
-    // Snapshot of the design, taken before the user's layout is loaded.
-    QByteArray DefaultLayout;
 
     ToolControl *m_tools = nullptr;
     qv::StatusBar *m_statusBar = nullptr;
