@@ -82,6 +82,20 @@ void BackWin::PopulateTemplates()
         Templates.add(entry);
     }
 
+    // Tools of entries that are gone would name a catalogue entry that no longer exists.
+    QStringList stale;
+    for (Tool *tool : control.tools()) {
+        const QString name = tool->Name();
+        if (!name.startsWith(QLatin1String("Template"), Qt::CaseInsensitive))
+            continue;
+        bool isNumber = false;
+        const int k = name.mid(8).toInt(&isNumber);
+        if (isNumber && k > n)
+            stale << name;
+    }
+    for (const QString &name : stale)
+        control.removeTool(name);
+
     if (band) {
         Tool *separator = control.tool(QStringLiteral("miSeparator"));
         if (!separator)

@@ -153,6 +153,12 @@ TEST_F(CatalogueFrame, NewSubMenuListsTheTemplatesInNameOrder)
     EXPECT_EQ(bandTools(f, "Templates"),
               (QStringList{"Template1", "Template2", "miSeparator", "newTemplate"}));
     EXPECT_EQ(f.tools().tool("Template2")->Caption(), "Gamma");
+
+    // A tool whose entry is gone goes too, so that no click reaches a missing entry.
+    QFile::remove(gamma);
+    f.PopulateTemplates();
+    EXPECT_EQ(f.Templates.count(), 1);
+    EXPECT_EQ(f.tools().tool("Template2"), nullptr);
 }
 
 TEST_F(CatalogueFrame, DefaultTemplateFromTheStoredName)

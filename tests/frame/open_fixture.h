@@ -68,7 +68,11 @@ protected:
     {
         m_frame = std::make_unique<qv::BackWin>();
         m_frame->setInstanceName(QStringLiteral("qv-test-") + QUuid::createUuid().toString(QUuid::Id128));
-        EXPECT_TRUE(m_frame->MDIForm_Load({}, m_docs.path()));
+        {
+            // With no template for new documents the first window asks for one: cancelled.
+            qv::ScriptedDialogs dialogs;
+            EXPECT_TRUE(m_frame->MDIForm_Load({}, m_docs.path()));
+        }
         QDir dir(m_home.path());
         for (const QString &name : dir.entryList({"*.def", "*.DEF"}, QDir::Files))
             if (!m_ours.contains(name))
@@ -130,3 +134,16 @@ protected:
 };
 
 } // namespace qvtest
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << '{';
+    for (qsizetype i = 0; i < l.size(); ++i)
+        *os << (i ? ", \"" : "\"") << l.at(i).toStdString() << '"';
+    *os << '}';
+}

@@ -4,6 +4,8 @@
 #include "common/settings.h"
 
 #include <QDir>
+#include <QAction>
+#include <QMdiSubWindow>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -48,7 +50,10 @@ protected:
     void closeWindow(Mainwin *win)
     {
         ScriptedMsgBox no([](const MsgBoxCall &) { return int(vbNo); });
-        win->widget()->close();
+        // The close box of the child window, as the user would.
+        QMdiSubWindow *sub = frame().subWindowOf(win->widget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(sub->close());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -345,4 +350,34 @@ TEST_F(Opening, SeededHistorySkipsGapsAndAFileThatFailsToLoadStaysListed)
     f.OpenFile(docsPath() + "/vanished.aaa");
     EXPECT_EQ(box.calls().size(), 1u);
     EXPECT_EQ(f.history().size(), 2);
+}
+
+TEST_F(Opening, OpenToolAndRecentFileToolsTakeTheSameRoad)
+{
+    BackWin &f = startFrame();
+    f.ExtraTemplates.add(Template{QString(), "ccc", beta});
+    const QString one = addScript("one.aaa");
+    const QString two = addScript("two.ccc");
+
+    ScriptedDialogs dialogs;
+    dialogs.queueFile(one);
+    ASSERT_TRUE(f.tools().clickTool("open"));
+    ASSERT_EQ(dialogs.calls().size(), 1u);
+    EXPECT_EQ(dialogs.calls()[0].title, "Open Script");
+    EXPECT_EQ(dialogs.calls()[0].filter,
+              "Alpha File (*.aaa)|*.aaa|Beta File (*.bbb)|*.bbb|Others (*.ccc)|*.ccc|"
+              "All Files (*.*)|*.*");
+    f.OpenFile(two);
+    EXPECT_EQ(f.history(), (QStringList{one, two}));
+
+    // The second recent file, chosen from the File menu, opens again with its template.
+    Band *file = f.tools().band("mnuFile");
+    ASSERT_NE(file, nullptr);
+    BandItem *second = file->item("History2");
+    ASSERT_NE(second, nullptr);
+    second->action()->trigger();
+    const auto wins = windowsOf(two);
+    ASSERT_EQ(wins.size(), 2);
+    EXPECT_EQ(wins.last()->TemplateFile, beta);
+    EXPECT_EQ(f.history(), (QStringList{one, two}));
 }
