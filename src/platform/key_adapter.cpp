@@ -1,0 +1,153 @@
+#include "platform/key_adapter.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace qv {
+
+int keyCodeOfQtKey(int k)
+{
+    switch (k) {
+    case Qt::Key_Backspace: return vbKeyBack;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return vbKeyTab;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vbKeyReturn;
+    case Qt::Key_Shift: return vbKeyShift;
+    case Qt::Key_Control: return vbKeyControl;
+    case Qt::Key_Alt: return vbKeyMenu;
+    case Qt::Key_Pause: return vbKeyPause;
+    case Qt::Key_CapsLock: return vbKeyCapital;
+    case Qt::Key_Escape: return vbKeyEscape;
+    case Qt::Key_Space: return vbKeySpace;
+    case Qt::Key_PageUp: return vbKeyPageUp;
+    case Qt::Key_PageDown: return vbKeyPageDown;
+    case Qt::Key_End: return vbKeyEnd;
+    case Qt::Key_Home: return vbKeyHome;
+    case Qt::Key_Left: return vbKeyLeft;
+    case Qt::Key_Up: return vbKeyUp;
+    case Qt::Key_Right: return vbKeyRight;
+    case Qt::Key_Down: return vbKeyDown;
+    case Qt::Key_Insert: return vbKeyInsert;
+    case Qt::Key_Delete: return vbKeyDelete;
+    default: break;
+    }
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return vbKey0 + (k - Qt::Key_0);
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return vbKeyA + (k - Qt::Key_A);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return vbKeyF1 + (k - Qt::Key_F1);
+    // Punctuation keys of a US layout, as the original's OEM codes.
+    switch (k) {
+    case Qt::Key_Semicolon: case Qt::Key_Colon: return 186;
+    case Qt::Key_Equal: case Qt::Key_Plus: return 187;
+    case Qt::Key_Comma: case Qt::Key_Less: return 188;
+    case Qt::Key_Minus: case Qt::Key_Underscore: return 189;
+    case Qt::Key_Period: case Qt::Key_Greater: return 190;
+    case Qt::Key_Slash: case Qt::Key_Question: return 191;
+    case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return 192;
+    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return 219;
+    case Qt::Key_Backslash: case Qt::Key_Bar: return 220;
+    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return 221;
+    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return 222;
+    default: return 0;
+    }
+}
+
+int keyCodeOf(const QKeyEvent &e)
+{
+    return keyCodeOfQtKey(e.key());
+}
+
+int shiftStateOf(const QKeyEvent &e)
+{
+    const Qt::KeyboardModifiers m = e.modifiers();
+    int s = 0;
+    if (m & Qt::ShiftModifier || e.key() == Qt::Key_Backtab)
+        s |= vbShiftMask;
+    if (m & Qt::ControlModifier)
+        s |= vbCtrlMask;
+    if (m & Qt::AltModifier)
+        s |= vbAltMask;
+    return s;
+}
+
+int keyAsciiOf(const QKeyEvent &e)
+{
+    switch (e.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Delete: return 0;
+    default: break;
+    }
+    const QString t = e.text();
+    if (t.isEmpty())
+        return 0;
+    const int c = t.at(0).unicode();
+    if (c == 127)
+        return 0;
+    // Ctrl+letter gives its control character, as the classic controls deliver it.
+    if ((e.modifiers() & Qt::ControlModifier) && e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
+        return 1 + (e.key() - Qt::Key_A);
+    return c;
+}
+
+KeyAdapter::KeyAdapter(QWidget *target)
+    : QObject(target), m_target(target)
+{
+    target->installEventFilter(this);
+}
+
+bool KeyAdapter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_target)
+        return false;
+    if (event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        int code = keyCodeOf(*ke);
+        const int shift = shiftStateOf(*ke);
+        if (onKeyDown && code != 0) {
+            onKeyDown(code, shift);
+            if (code == 0)
+                return true;
+        }
+        const int original = keyAsciiOf(*ke);
+        int ascii = original;
+        if (onKeyPress && ascii != 0) {
+            onKeyPress(ascii);
+            if (ascii == 0)
+                return true;
+            if (ascii != original) {
+                // A handler that swaps the character gets its own character inserted.
+                QKeyEvent swapped(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(ascii)));
+                m_target->removeEventFilter(this);
+                QCoreApplication::sendEvent(m_target, &swapped);
+                if (m_target)
+                    m_target->installEventFilter(this);
+                return true;
+            }
+        }
+        return false;
+    }
+    if (event->type() == QEvent::KeyRelease) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if (ke->isAutoRepeat())
+            return true;
+        int code = keyCodeOf(*ke);
+        if (onKeyUp && code != 0) {
+            onKeyUp(code, shiftStateOf(*ke));
+            if (code == 0)
+                return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+} // namespace qv
