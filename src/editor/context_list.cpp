@@ -127,7 +127,7 @@ void ContextList::Populate(QStringList &Population, const QList<int> &Images, in
     const Layout l = computeLayout(m_list->count(), widest, metrics());
     m_list->setRowHeight(l.rowHeight);
     // The style's item margins may ask for more than the classic 30 pixels.
-    const int needed = m_list->sizeHintForColumn(0);
+    const int needed = m_list->columnSizeHint();
     const int column = std::max(l.columnWidth, needed);
     m_list->setColumnWidth0(column);
     QSize size = l.window;

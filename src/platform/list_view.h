@@ -43,6 +43,8 @@ public:
     int rowHeightPx() const;
     int columnWidth0() const { return columnWidth(0); }
     void setColumnWidth0(int px) { setColumnWidth(0, px); }
+    // Width the rows ask for: icon, margins and the widest text.
+    int columnSizeHint() const { return sizeHintForColumn(0); }
 
 signals:
     void Click();
