@@ -3,6 +3,7 @@
 #include "common/settings.h"
 #include "editor/completion_icons.h"
 #include "editor/mainwin.h"
+#include "editor/popup_windows.h"
 #include "platform/list_view.h"
 #include "platform/rich_text_box.h"
 
@@ -70,6 +71,16 @@ ContextList::ContextList()
         pal.setColor(QPalette::Inactive, role, pal.color(QPalette::Active, role));
     m_list->setPalette(pal);
     m_list->move(frameWidth(), frameWidth());
+
+    // The frame hides the list while the program is inactive and unloads it with its owner.
+    popupWindows().setContextListVisible = [](bool visible) {
+        if (g_list && g_list->m_loaded)
+            g_list->setVisible(visible);
+    };
+    popupWindows().unloadContextList = [] {
+        if (g_list)
+            g_list->Unload();
+    };
 
     connect(m_list, &ListView::Click, this, [this] { CList_Click(); });
     connect(m_list, &ListView::DblClick, this, [this] { CList_DblClick(); });

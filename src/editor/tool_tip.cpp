@@ -1,5 +1,7 @@
 #include "editor/tool_tip.h"
 
+#include "editor/popup_windows.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,6 +36,15 @@ frmToolTip::frmToolTip()
     pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
     pal.setColor(QPalette::WindowText, pal.color(QPalette::ToolTipText));
     setPalette(pal);
+
+    popupWindows().setToolTipVisible = [](bool visible) {
+        if (g_tip && g_tip->m_loaded)
+            g_tip->setVisible(visible);
+    };
+    popupWindows().unloadToolTip = [] {
+        if (g_tip)
+            g_tip->Unload();
+    };
 
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("tipText"));
