@@ -10,7 +10,7 @@
 #include "editor/tool_tip.h"
 #include "platform/key_adapter.h"
 #include "platform/list_view.h"
-#include "platform/rich_text_box.h"
+#include "editor/text_area_access.h"
 #include "platform/status_bar.h"
 #include "platform/tools.h"
 
@@ -77,18 +77,6 @@ int stepForward(const QString &text, qsizetype pos)
     if (pos + 1 < text.size() && text.at(pos) == QLatin1Char('\r') && text.at(pos + 1) == QLatin1Char('\n'))
         return 2;
     return 1;
-}
-
-QFont fontAtCaret(const RichTextBox &ta)
-{
-    QFont f = ta.font();
-    const QString name = ta.SelFontName();
-    if (!name.isEmpty())
-        f.setFamily(name);
-    const double size = ta.SelFontSize();
-    if (size > 0)
-        f.setPointSizeF(size);
-    return f;
 }
 
 } // namespace
@@ -228,9 +216,9 @@ void Mainwin::UnindentLine(qsizetype Line)
     };
     const qsizetype newStart = shifted(selStart);
     const qsizetype newEnd = shifted(selEnd);
-    TextArea->setSelection(start, tw);
-    TextArea->setSelText(QString());
-    TextArea->setSelection(newStart, newEnd - newStart);
+    textarea::setSelection(*TextArea, start, tw);
+    textarea::setSelText(*TextArea, QString());
+    textarea::setSelection(*TextArea, newStart, newEnd - newStart);
 }
 
 void Mainwin::closeContextList()
@@ -316,18 +304,18 @@ void Mainwin::TextArea_KeyDown(int &KeyCode, int Shift)
         if (selLength > 1 && !OvertypeSel) {
             const qsizetype end = selStart + selLength;
             const qsizetype newEnd = end - stepBack(text, end);
-            TextArea->setSelection(selStart, newEnd - selStart);
+            textarea::setSelection(*TextArea, selStart, newEnd - selStart);
         } else if (selStart > 0) {
             const int step = stepBack(text, selStart);
             OvertypeSel = true;
-            TextArea->setSelection(selStart - step, selLength + step);
+            textarea::setSelection(*TextArea, selStart - step, selLength + step);
         }
     } else if (Shift == vbShiftMask && KeyCode == vbKeyRight && Overtype && OvertypeSel) {
         KeyCode = 0;
         const int step = std::min<qsizetype>(stepForward(text, selStart), selLength);
         if (selLength <= step)
             OvertypeSel = false;
-        TextArea->setSelection(selStart + step, selLength - step);
+        textarea::setSelection(*TextArea, selStart + step, selLength - step);
     } else if (Shift == 0 && KeyCode == vbKeyEscape) {
         HighlightRunning = false;
         closeContextList();
@@ -338,7 +326,7 @@ void Mainwin::TextArea_KeyDown(int &KeyCode, int Shift)
             flags.ContextListShown = false;
             ContextList::instance().WriteIt();
         } else {
-            TextArea->setSelText(QString(settings().TabWidth, QLatin1Char(' ')));
+            textarea::setSelText(*TextArea, QString(settings().TabWidth, QLatin1Char(' ')));
         }
     } else if (Shift == 0 && KeyCode == vbKeyInsert) {
         // The text control's own insert mode stays off: overtype is emulated here.
@@ -349,19 +337,19 @@ void Mainwin::TextArea_KeyDown(int &KeyCode, int Shift)
                 p->setEnabled(Overtype);
         }
         const bool atBreak = selStart >= text.size() || isBreakChar(text.at(selStart));
-        TextArea->setSelection(selStart, Overtype && !atBreak ? 1 : 0);
+        textarea::setSelection(*TextArea, selStart, Overtype && !atBreak ? 1 : 0);
     } else if (Shift == 0 && KeyCode == vbKeyLeft && Overtype) {
         KeyCode = 0;
         if (selStart > 0)
-            TextArea->setSelection(selStart - stepBack(text, selStart), 0);
+            textarea::setSelection(*TextArea, selStart - stepBack(text, selStart), 0);
     } else if (Shift == 0 && KeyCode == vbKeyBack && Overtype) {
         KeyCode = 0;
         if (selLength > 1 || (selLength == 1 && OvertypeSel)) {
-            TextArea->setSelText(QString());
+            textarea::setSelText(*TextArea, QString());
         } else if (selStart > 0) {
             const int step = stepBack(text, selStart);
-            TextArea->setSelection(selStart - step, step);
-            TextArea->setSelText(QString());
+            textarea::setSelection(*TextArea, selStart - step, step);
+            textarea::setSelText(*TextArea, QString());
         }
     }
 }
@@ -389,9 +377,9 @@ void Mainwin::TextArea_KeyPress(int &KeyAscii)
             qsizetype s = TextArea->SelStart();
             // The overtype caret is not a selection: Enter keeps the character under it.
             if (Overtype && !OvertypeSel && TextArea->SelLength() == 1)
-                TextArea->setSelection(s, 0);
+                textarea::setSelection(*TextArea, s, 0);
             const qsizetype blanks = leadingBlanks(text, lineStartAt(text, s));
-            TextArea->setSelText(QStringLiteral("\r\n") + QString(blanks, QLatin1Char(' ')));
+            textarea::setSelText(*TextArea, QStringLiteral("\r\n") + QString(blanks, QLatin1Char(' ')));
         }
         return;
     }
@@ -411,7 +399,7 @@ void Mainwin::TextArea_KeyPress(int &KeyAscii)
     const Word *w = GetWordBefore(before, &matched);
     if (!w)
         return;
-    KeysMeasureFont = fontAtCaret(*TextArea);
+    KeysMeasureFont = textarea::fontAtCaret(*TextArea);
     const WrdAct *act = w->Actions.find(typed);
     if (!act || act->Delimeter.size() != 1)
         return;
@@ -448,7 +436,7 @@ void Mainwin::TextArea_KeyUp(int &KeyCode, int Shift)
 
     const QFontMetrics fm(KeysMeasureFont);
     auto caretScreen = [&] {
-        return TextArea->viewport()->mapToGlobal(TextArea->cursorRect().topLeft());
+        return textarea::caretOnScreen(*TextArea).topLeft();
     };
     const QString trigger = QString(QChar(TriggerChar));
 
@@ -517,6 +505,51 @@ void Mainwin::TextArea_KeyUp(int &KeyCode, int Shift)
     }
 
     // UpdateCoOrds();
+}
+
+} // namespace qv
+
+namespace qv {
+
+namespace {
+
+// Watches the window until its text area exists, then routes the text area's keys to the
+// window's handlers in the classic order.
+class EditingKeysHook : public QObject {
+public:
+    explicit EditingKeysHook(Mainwin *win) : QObject(win), m_win(win) { win->installEventFilter(this); }
+
+    void attach()
+    {
+        if (m_attached || !m_win->TextArea)
+            return;
+        m_attached = true;
+        m_win->removeEventFilter(this);
+        auto *keys = new KeyAdapter(m_win->TextArea);
+        Mainwin *win = m_win;
+        keys->onKeyDown = [win](int &code, int shift) { win->TextArea_KeyDown(code, shift); };
+        keys->onKeyPress = [win](int &ascii) { win->TextArea_KeyPress(ascii); };
+        keys->onKeyUp = [win](int &code, int shift) { win->TextArea_KeyUp(code, shift); };
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *) override
+    {
+        if (watched == m_win)
+            attach();
+        return false;
+    }
+
+private:
+    Mainwin *m_win;
+    bool m_attached = false;
+};
+
+} // namespace
+
+QObject *Mainwin::installEditingKeys(Mainwin *win)
+{
+    return new EditingKeysHook(win);
 }
 
 } // namespace qv
