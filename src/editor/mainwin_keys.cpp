@@ -219,6 +219,7 @@ void Mainwin::UnindentLine(qsizetype Line)
     textarea::setSelection(*TextArea, start, tw);
     textarea::setSelText(*TextArea, QString());
     textarea::setSelection(*TextArea, newStart, newEnd - newStart);
+    markEditedByCompletion();
 }
 
 void Mainwin::closeContextList()

@@ -17,7 +17,7 @@
 namespace qvtest {
 
 class EditingWindowTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override
     {
         qv::resetSettings();
