@@ -194,6 +194,8 @@ public:
     QFont KeysMeasureFont;
     // Length of the text typed for PendingWord (the word itself or its synonym).
     qsizetype PendingWordLength = 0;
+    // The prefix the open list was last matched with; null right after it opened.
+    QString ListPrefix;
     // The key handlers attach themselves to the text area as soon as it exists.
     static QObject *installEditingKeys(Mainwin *win);
     QObject *m_editingKeys = installEditingKeys(this);

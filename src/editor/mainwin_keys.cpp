@@ -476,6 +476,7 @@ void Mainwin::TextArea_KeyUp(int &KeyCode, int Shift)
             list.Populate(WordListArr, icons, ListWordCount);
             list.move(caret.x() - list.textOffset(), caret.y() + fm.height());
             ContextListTextStart = TextArea->SelStart();
+            ListPrefix = QString();
             list.show();
             flags.ContextListShown = true;
         }
@@ -492,14 +493,19 @@ void Mainwin::TextArea_KeyUp(int &KeyCode, int Shift)
         while (end < text.size() && !IsDelimeter(QString(text.at(end))))
             ++end;
         const QString prefix = text.mid(ContextListTextStart, end - ContextListTextStart);
-        ListView *lv = ContextList::instance().CList();
-        const int i = FindListMatch(prefix, WordListArr, ListWordCount);
-        if (i >= 1) {
-            lv->setRowSelected(i, true);
-            lv->ensureRowVisible(i);
-            lv->scrollRowToTop(i);
-        } else if (lv->count() > 0) {
-            lv->setRowSelected(lv->selectedItem(), false);
+        // Releasing a key that did not change the prefix (Shift after Shift+Down, say) keeps
+        // the row the user moved to.
+        if (ListPrefix.isNull() || prefix != ListPrefix) {
+            ListPrefix = prefix.isNull() ? QStringLiteral("") : prefix;
+            ListView *lv = ContextList::instance().CList();
+            const int i = FindListMatch(prefix, WordListArr, ListWordCount);
+            if (i >= 1) {
+                lv->setRowSelected(i, true);
+                lv->ensureRowVisible(i);
+                lv->scrollRowToTop(i);
+            } else if (lv->count() > 0) {
+                lv->setRowSelected(lv->selectedItem(), false);
+            }
         }
     } else if (flags.ToolTipShown && frmToolTip::exists() && !StillInToolTip()) {
         closeToolTip();

@@ -39,8 +39,18 @@ int keyCodeOfQtKey(int k)
         return vbKeyA + (k - Qt::Key_A);
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
         return vbKeyF1 + (k - Qt::Key_F1);
-    // Punctuation keys of a US layout, as the original's OEM codes.
+    // Shifted digits and punctuation keys of a US layout, as the original's key codes.
     switch (k) {
+    case Qt::Key_ParenRight: return vbKey0;
+    case Qt::Key_Exclam: return vbKey0 + 1;
+    case Qt::Key_At: return vbKey0 + 2;
+    case Qt::Key_NumberSign: return vbKey0 + 3;
+    case Qt::Key_Dollar: return vbKey0 + 4;
+    case Qt::Key_Percent: return vbKey0 + 5;
+    case Qt::Key_AsciiCircum: return vbKey0 + 6;
+    case Qt::Key_Ampersand: return vbKey0 + 7;
+    case Qt::Key_Asterisk: return vbKey0 + 8;
+    case Qt::Key_ParenLeft: return vbKey0 + 9;
     case Qt::Key_Semicolon: case Qt::Key_Colon: return 186;
     case Qt::Key_Equal: case Qt::Key_Plus: return 187;
     case Qt::Key_Comma: case Qt::Key_Less: return 188;
@@ -112,9 +122,12 @@ bool KeyAdapter::eventFilter(QObject *watched, QEvent *event)
         auto *ke = static_cast<QKeyEvent *>(event);
         int code = keyCodeOf(*ke);
         const int shift = shiftStateOf(*ke);
-        if (onKeyDown && code != 0) {
+        // Every key raises its phases; a key without a classic code comes with code 0, and
+        // only a code that the handler changed to 0 consumes the key.
+        if (onKeyDown) {
+            const int before = code;
             onKeyDown(code, shift);
-            if (code == 0)
+            if (before != 0 && code == 0)
                 return true;
         }
         const int original = keyAsciiOf(*ke);
@@ -140,9 +153,10 @@ bool KeyAdapter::eventFilter(QObject *watched, QEvent *event)
         if (ke->isAutoRepeat())
             return true;
         int code = keyCodeOf(*ke);
-        if (onKeyUp && code != 0) {
+        if (onKeyUp) {
+            const int before = code;
             onKeyUp(code, shiftStateOf(*ke));
-            if (code == 0)
+            if (before != 0 && code == 0)
                 return true;
         }
         return false;

@@ -45,8 +45,9 @@ TEST_F(CompletionTest, SelectionFollowsTheTypedPrefix)
         EXPECT_EQ(selectedRow(), s.selected) << s.typed.toStdString();
     }
     // Backspace back to a prefix that matches again; capitals match in a caseless template.
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 7; ++i)
         key(Qt::Key_Backspace);
+    ASSERT_EQ(text(), QStringLiteral("document."));
     type(QStringLiteral("TI"));
     EXPECT_EQ(selectedRow(), QStringLiteral("title"));
     EXPECT_EQ(rows()->topIndex(), 1); // the list holds all five rows: nothing to scroll
@@ -66,10 +67,13 @@ TEST_F(CompletionTest, EachCompletionKeyWritesTheChosenWord)
         {"Tab", viaKey(Qt::Key_Tab), "x document.writeln"},
         {"Enter", viaKey(Qt::Key_Return), "x document.writeln\r\n"},
         {"delimiter", [](EditingWindowTest &t) { t.type(QStringLiteral(",")); }, "x document.writeln,"},
-        {"double click", [](EditingWindowTest &) {
+        {"double click", [](EditingWindowTest &t) {
              ListView *lv = rows();
-             QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {},
-                                lv->visualItemRect(lv->topLevelItem(1)).center());
+             const QPoint at = lv->visualItemRect(lv->topLevelItem(1)).center();
+             QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, at);
+             EXPECT_TRUE(listUp()); // one click only selects
+             EXPECT_EQ(QApplication::focusWidget(), t.win->TextArea);
+             QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, at);
          }, "x document.writeln"},
     };
     for (const Case &c : cases) {

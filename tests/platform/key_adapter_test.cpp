@@ -34,7 +34,9 @@ TEST(KeyAdapterTest, CodesShiftStatesAndCharacters)
         {Qt::Key_A, Qt::ShiftModifier, "A", 65, 1, 'A'},
         {Qt::Key_A, Qt::ControlModifier, "\x01", 65, 2, 1},
         {Qt::Key_Period, Qt::NoModifier, ".", 190, 0, '.'},
-        {Qt::Key_ParenLeft, Qt::ShiftModifier, "(", 0, 1, '('},
+        {Qt::Key_ParenLeft, Qt::ShiftModifier, "(", 57, 1, '('},
+        {Qt::Key_ParenRight, Qt::ShiftModifier, ")", 48, 1, ')'},
+        {Qt::Key_Eacute, Qt::NoModifier, "\u00e9", 0, 0, 0xe9},
         {Qt::Key_F1, Qt::NoModifier, "", 112, 0, 0},
     };
     for (const Case &c : cases) {
