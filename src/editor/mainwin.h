@@ -1,0 +1,204 @@
+#pragma once
+// The document window: one script in a rich-text text area, with its file state, its
+// template model and everything the editor's parts remember about the document.
+//
+// The window's behaviour is spread over several source files, one per area; each area keeps
+// its members directly under its marker comment below.
+
+#include "common/collection.h"
+#include "common/records.h"
+#include "editor/document_window.h"
+
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QCloseEvent;
+class QResizeEvent;
+
+namespace qv {
+
+class FrameServices;
+class RichTextBox;
+class StatusBar;
+class SubTimer;
+
+class Mainwin : public QWidget, public DocumentWindow {
+    Q_OBJECT
+
+public:
+    explicit Mainwin(FrameServices &frame, QWidget *parent = nullptr);
+    ~Mainwin() override;
+
+    // DocumentWindow
+    QString kindName() const override { return QStringLiteral("Mainwin"); }
+    QString caption() const override { return windowTitle(); }
+    bool isSaved() const override { return Saved; }
+    QString curFileName() const override { return CurFileName; }
+    bool SaveFile(const QString &FileName) override;
+    void EnableButtons() override;
+    void SetFocus() override;
+    QWidget *widget() override { return this; }
+
+    // ---- Public fields ----
+    qsizetype ContextListTextStart = 0;
+    QString CurFileName;
+    QString CurSFileName;
+    bool Saved = true;
+    int TipDelimeters = 0;
+    QString TipTextWord;
+    qsizetype InTipTextStart = 0;
+    bool CaseSensitive = false;
+    double TwipsX = 15;
+    double TwipsY = 15;
+    bool DontChange = false;
+    int UseFont = 0;
+    QString PreviousFindWord;
+    bool PreviousCaseSense = false;
+    int PreviousDirection = 0;
+    bool PreviousWholeWord = false;
+    Collection<Synonym> Synonyms;
+    Collection<Word> Words;
+    Collection<colWord> ColWords;
+    Collection<HelpWord> HelpWords;
+    bool TemplateChosen = false;
+    bool SSaved = true;
+    QString TName;
+    QString TVer;
+    QString TAuthor;
+    QString TDate;
+    QString TComments;
+
+    // The text area; the window owns it.
+    RichTextBox *TextArea = nullptr;
+    // The frame's status bar while the window is attached to it.
+    qv::StatusBar *StatusBar = nullptr;
+    // Parks the latest text change for the undo recorder.
+    SubTimer *tmrWait = nullptr;
+
+    // ---- Public operations ----
+    void UpdateFont();
+    void ColourScan();
+    void WordWrap(bool state);
+    void OpenFile(const QString &FileName);
+    // SaveFile: see DocumentWindow.
+    // Returns whether the window survived (a reader's Cancel closes it; it is deleted later).
+    bool SetTemplate(QString FileName, bool NoInitialText = false);
+    void FindNext();
+    bool Find(const QString &What, int Direction, bool CaseSense, bool WholeWord);
+    void ReplaceAll(const QString &What, const QString &RepWith, bool CaseSense, bool WholeWord);
+    qsizetype DelimeterIn(const QString &FindIn) const;
+    // EnableButtons: see DocumentWindow.
+    bool IsDelimeter(const QString &Find) const;
+    // Both return whether the set was written / loaded.
+    bool SaveSynonyms(const QString &FileName);
+    bool LoadSynonyms(const QString &FileName);
+    void ShowWordHelp();
+    void GenerateJavaScriptPreview();
+    void SaveExec();
+    void Undo();
+    void Redo();
+
+    // The frame this window belongs to.
+    FrameServices &frame() const { return m_frame; }
+    // Runs Form_Load once (the window is loaded on first use).
+    void ensureLoaded();
+    bool isLoaded() const { return m_loaded; }
+
+    // -- line colouring --
+
+    // -- caret and status panels --
+
+    // -- text-area events --
+
+    // -- editing keys and completion --
+
+    // ---- Window-private part ----
+    // Fields and operations that only the window's own parts (the files above and the
+    // editor's helpers that serve one window) use. They stay accessible in C++ because those
+    // parts live in classes and files of their own.
+
+    // Fields
+    QStringList WordListArr;
+    int ListWordCount = 0;
+    QString RtfColourTable = QStringLiteral("}");
+    qsizetype PendingLine = 0;
+    bool ListPending = false;
+    bool TipPending = false;
+    Collection<QString> Delimeters;
+    Collection<quint32> Colours;
+    bool HighlightRunning = false;
+    QString TemplateFile;
+    int TriggerChar = 0;
+    Word PendingWord;
+    qsizetype LineCount = 1;
+    qsizetype LastSelLength = 0;
+    qsizetype LastSelLines = 0;
+    QString ExecCommand;
+    QString DefaultExt;
+    bool SearchWrapped = false;
+    qsizetype CaretLine = 0;
+    qsizetype LineStartRTF = 0;
+    qsizetype LineStartText = 0;
+    bool WordWrapOn = false;
+    bool CharTyped = false;
+    int BaseColourCount = 0;
+    Collection<quint32> NewColours;
+    QString UndoBaseText;
+    QString LastText;
+    QString PendingBaseText;
+    int UndoMode = 0;
+    Collection<cUndoElement> UndoList;
+    Collection<cUndoElement> RedoList;
+    bool RedoRunning = false;
+    bool ForceUndoRecord = false;
+    bool ChangeAbort = false;
+    qsizetype SavedSelStart = 0;
+    qsizetype SavedSelLength = 0;
+    int SavedVScroll = 0;
+    int SavedHScroll = 0;
+    bool Overtype = false;
+    bool OvertypeSel = false;
+
+    // Operations
+    void DisableButtons();
+    void ShowTemplateName();
+    // 2 stops display and input of the text area keeping selection and scroll; 1 resumes.
+    void Freeze(int mode);
+
+    // Window events
+    void Form_Load();
+    void Form_Activate();
+    void Form_Deactivate();
+    void Form_Resize();
+    void Form_KeyDown(int &KeyCode, int Shift);
+    void Form_Unload(bool &Cancel);
+
+    // -- line colouring --
+
+    // -- caret and status panels --
+
+    // -- text-area events --
+
+    // -- editing keys and completion --
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void setCaption(const QString &text);
+    void applyFontSetting(int kind);
+
+    FrameServices &m_frame;
+    bool m_loaded = false;
+    bool m_active = false;
+    // How the script was stored, so that it is written back the same way.
+    QString m_codec;          // "UTF-8" or "Windows-1252"
+    bool m_hadBom = false;
+    QString m_lineEnd = QStringLiteral("\n");
+};
+
+} // namespace qv

@@ -1,0 +1,151 @@
+#pragma once
+// The frame: the program's start-up window, parent of the document windows and template
+// editors, owner of the menus, toolbars and status bar. Each area of the frame lives in a
+// source file of its own and keeps its members directly under its marker comment below.
+
+#include "common/collection.h"
+#include "common/records.h"
+#include "editor/frame_services.h"
+#include "platform/mdi_frame.h"
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+
+namespace qv {
+
+class DocumentWindow;
+class Mainwin;
+class ToolControl;
+class StatusBar;
+class SingleInstance;
+class AppHooks;
+
+class BackWin : public MdiFrame, public FrameServices {
+    Q_OBJECT
+
+public:
+    explicit BackWin(QWidget *parent = nullptr);
+    ~BackWin() override;
+
+    // ---- Start-up and shut-down (backwin_startup.cpp, backwin.cpp) ----
+
+    // Name of the single-instance channel; tests give each run its own.
+    void setInstanceName(const QString &name) { m_instanceName = name; }
+    QString instanceName() const { return m_instanceName; }
+    // Start-up. arguments: the command line after the program's name; callerFolder: the
+    // folder relative names are resolved against. Returns false when another copy is
+    // running: the file was handed to it and this frame must end without being shown.
+    bool MDIForm_Load(const QStringList &arguments, const QString &callerFolder);
+    // Shut-down after every child has closed; cannot be cancelled.
+    void MDIForm_Unload() override;
+    // One execute string from another copy ("FileOpen:" path, "BringToFront:").
+    // Returns whether it was accepted.
+    bool MDIForm_LinkExecute(const QString &command);
+    void MDIForm_Activate();
+    void ActiveBar_RefocusDocument();
+    void MDIForm_Resize();
+    // Application activation hook: active false when another application became active.
+    void ISubclass_WindowProc(bool active);
+
+    // ---- Children ----
+
+    // A new, empty document window, placed in the frame (not yet given a template).
+    Mainwin *newDocumentWindow();
+    // Creates a document window with the template of new documents and its initial text.
+    Mainwin *newDocument();
+    // Adds a child made elsewhere (template editors).
+    void addChildWindow(DocumentWindow *child);
+    // The children in the order they were loaded.
+    QList<DocumentWindow *> childWindows() const;
+    DocumentWindow *childById(int windowId) const;
+    void activateChild(DocumentWindow *child);
+
+    // Public fields
+    QString SynSelect;
+    int RestoredTop = 0;
+    int RestoredLeft = 0;
+    int RestoredWidth = 0;
+    int RestoredHeight = 0;
+    int MsgResponse = 0;
+
+    // ---- FrameServices ----
+    // Defined by the area that owns each (see the comment at each group).
+
+    // catalogue and dialogs
+    QString GetOpenFile(const QString &Title, const QString &ExtName, const QString &Ext) override;
+    QString GetSaveFile(const QString &Title, const QString &ExtName, const QString &Ext) override;
+    quint32 GetColour(quint32 InitColour) override;
+    void setDialogInitDir(const QString &folder) override;
+    void setDialogFileName(const QString &fileName) override;
+    QString GetTemplateOf(const QString &Extension) override;
+    Collection<Template> &extraTemplates() override;
+    void PopulateTemplates() override;
+    // opening and recent files
+    void OpenFile(const QString &ScriptName) override;
+    // menus, window tabs
+    void UpdateWindowTabs(DocumentWindow *DontAdd = nullptr) override;
+    // dispatcher
+    void ActiveBar_ToolClick(const QString &toolName) override;
+    // frame core (backwin.cpp)
+    ToolControl &tools() override;
+    qv::StatusBar &frameStatusBar() override;
+    DocumentWindow *activeChild() override;
+    int loadedWindowCount() const override;
+    void showChild(DocumentWindow *child) override;
+    QWidget *frameWidget() override { return this; }
+    QString programFolder() const override { return m_programFolder; }
+
+    // Per-file information, read at start-up and written at exit.
+    void LoadFileInfo();
+    bool SaveFileInfo();
+    // The template definition file of new documents.
+    QString defNewTemplateFile() const;
+
+    // -- catalogue and dialogs --
+
+    // -- opening and recent files --
+
+    // -- per-file information --
+
+    // -- dispatcher --
+
+    // -- menus, window tabs, toolbar layout --
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    // start-up steps (backwin_startup.cpp)
+    void handleCommandLine(const QStringList &arguments, const QString &callerFolder);
+    void resetToolbars();
+    void childClosed(QObject *widget);
+
+    // -- catalogue and dialogs --
+
+    // -- opening and recent files --
+
+    // -- per-file information --
+
+    // -- dispatcher --
+
+    // -- menus, window tabs, toolbar layout --
+
+    ToolControl *m_tools = nullptr;
+    qv::StatusBar *m_statusBar = nullptr;
+    SingleInstance *m_single = nullptr;
+    AppHooks *m_hooks = nullptr;
+    QString m_programFolder;
+    QString m_instanceName;
+    QString m_helpFile;
+    bool m_unloaded = false;
+    QList<QPointer<QWidget>> m_children;
+    QList<QString> m_pendingOpens;
+};
+
+} // namespace qv
