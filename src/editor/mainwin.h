@@ -5,9 +5,11 @@
 // The window's behaviour is spread over several source files, one per area; each area keeps
 // its members directly under its marker comment below.
 
+#include "common/code_page.h"
 #include "common/collection.h"
 #include "common/records.h"
 #include "editor/document_window.h"
+#include "editor/template_model.h"
 
 #include <QPointer>
 #include <QString>
@@ -24,7 +26,10 @@ class RichTextBox;
 class StatusBar;
 class SubTimer;
 
-class Mainwin : public QWidget, public DocumentWindow {
+// The template model (Words, ColWords, Synonyms, HelpWords, CaseSensitive, TName, TVer,
+// TAuthor, TDate, TComments, UseFont, and the private TemplateFile, Colours, Delimeters,
+// RtfColourTable, ExecCommand, DefaultExt) comes from TemplateModel.
+class Mainwin : public QWidget, public DocumentWindow, public TemplateModel {
     Q_OBJECT
 
 public:
@@ -49,26 +54,15 @@ public:
     int TipDelimeters = 0;
     QString TipTextWord;
     qsizetype InTipTextStart = 0;
-    bool CaseSensitive = false;
     double TwipsX = 15;
     double TwipsY = 15;
     bool DontChange = false;
-    int UseFont = 0;
     QString PreviousFindWord;
     bool PreviousCaseSense = false;
     int PreviousDirection = 0;
     bool PreviousWholeWord = false;
-    Collection<Synonym> Synonyms;
-    Collection<Word> Words;
-    Collection<colWord> ColWords;
-    Collection<HelpWord> HelpWords;
     bool TemplateChosen = false;
     bool SSaved = true;
-    QString TName;
-    QString TVer;
-    QString TAuthor;
-    QString TDate;
-    QString TComments;
 
     // The text area; the window owns it.
     RichTextBox *TextArea = nullptr;
@@ -88,9 +82,8 @@ public:
     void FindNext();
     bool Find(const QString &What, int Direction, bool CaseSense, bool WholeWord);
     void ReplaceAll(const QString &What, const QString &RepWith, bool CaseSense, bool WholeWord);
-    qsizetype DelimeterIn(const QString &FindIn) const;
+    // DelimeterIn, IsDelimeter: see TemplateModel.
     // EnableButtons: see DocumentWindow.
-    bool IsDelimeter(const QString &Find) const;
     // Both return whether the set was written / loaded.
     bool SaveSynonyms(const QString &FileName);
     bool LoadSynonyms(const QString &FileName);
@@ -122,21 +115,15 @@ public:
     // Fields
     QStringList WordListArr;
     int ListWordCount = 0;
-    QString RtfColourTable = QStringLiteral("}");
     qsizetype PendingLine = 0;
     bool ListPending = false;
     bool TipPending = false;
-    Collection<QString> Delimeters;
-    Collection<quint32> Colours;
     bool HighlightRunning = false;
-    QString TemplateFile;
     int TriggerChar = 0;
     Word PendingWord;
     qsizetype LineCount = 1;
     qsizetype LastSelLength = 0;
     qsizetype LastSelLines = 0;
-    QString ExecCommand;
-    QString DefaultExt;
     bool SearchWrapped = false;
     qsizetype CaretLine = 0;
     qsizetype LineStartRTF = 0;
@@ -195,10 +182,9 @@ private:
     FrameServices &m_frame;
     bool m_loaded = false;
     bool m_active = false;
-    // How the script was stored, so that it is written back the same way.
-    QString m_codec;          // "UTF-8" or "Windows-1252"
-    bool m_hadBom = false;
-    QString m_lineEnd = QStringLiteral("\n");
+    // How the script was stored, so that it is written back the same way (new scripts: UTF-8
+    // with LF, the platform's own).
+    TextEncoding m_encoding;
 };
 
 } // namespace qv

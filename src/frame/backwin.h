@@ -23,6 +23,7 @@ class ToolControl;
 class StatusBar;
 class SingleInstance;
 class AppHooks;
+struct CommandLine;
 
 class BackWin : public MdiFrame, public FrameServices {
     Q_OBJECT
@@ -122,9 +123,13 @@ protected:
 
 private:
     // start-up steps (backwin_startup.cpp)
-    void handleCommandLine(const QStringList &arguments, const QString &callerFolder);
+    void startupPreLoad();
+    void LoadAllSettings();
+    void SaveSettings();
+    void handleCommandLine(const CommandLine &cl, const QString &file);
     void resetToolbars();
-    void childClosed(QObject *widget);
+    // Every band back to the built-in design (toolbar layout).
+    void restoreDefaultLayout();
 
     // -- catalogue and dialogs --
 
@@ -145,7 +150,6 @@ private:
     QString m_helpFile;
     bool m_unloaded = false;
     QList<QPointer<QWidget>> m_children;
-    QList<QString> m_pendingOpens;
 };
 
 } // namespace qv

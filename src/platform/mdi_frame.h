@@ -51,6 +51,8 @@ public:
     // Closes the children one by one through their own close handling; stops at the first
     // that refuses and returns false then. Children closed before it stay closed.
     bool closeAllChildren();
+    // A child closing itself: runs the form's close handling; false when it refused.
+    bool closeChild(QWidget *form);
 
     // Frame window state (same constants as the children).
     int frameState() const;

@@ -1,0 +1,45 @@
+#pragma once
+// Helpers shared by the readers of the program's line-based files.
+
+#include <QString>
+#include <QStringList>
+
+namespace qv {
+
+// "" for 1, else "s".
+QString Plural(qint64 Count);
+
+// Reads a decoded text line by line. CR LF, LF and a lone CR all end a line.
+class LineReader {
+public:
+    LineReader() = default;
+    explicit LineReader(const QString &text) : m_text(text) {}
+
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    qsizetype position() const { return m_pos; }
+    qsizetype remaining() const { return m_text.size() - m_pos; }
+
+    // The next line without its line end; "" at the end (tell apart with atEnd()).
+    QString readLine();
+    // The next line that is neither empty nor begins with ";"; "" at the end.
+    QString GetNextLine();
+    // Up to `count` characters raw, line breaks included, each line break (CR LF, LF or CR)
+    // counting as two characters, as the text control counts them. Never reads past the end.
+    QString readChars(qsizetype count);
+    // Puts the line last returned by readLine()/GetNextLine() back, once.
+    void unreadLine();
+
+private:
+    QString m_text;
+    qsizetype m_pos = 0;
+    qsizetype m_lastLineStart = -1;
+};
+
+// Fills `Count` fields of Text from the 1-based StartPos: fields are separated by one
+// character; with Quoted a field opening with '"' runs through the next '"' (quotes kept).
+// Missing fields are ""; an unclosed quoted field is the rest of the text.
+void SplitFields(int StartPos, int Count, const QString &Text, QStringList &Fields,
+                 bool Quoted);
+QStringList SplitFields(int StartPos, int Count, const QString &Text, bool Quoted);
+
+} // namespace qv

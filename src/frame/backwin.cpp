@@ -1,0 +1,177 @@
+#include "frame/backwin.h"
+
+#include "editor/mainwin.h"
+#include "platform/app_hooks.h"
+#include "platform/forms.h"
+#include "platform/single_instance.h"
+#include "platform/status_bar.h"
+#include "platform/tools.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStatusBar>
+
+namespace qv {
+
+BackWin::BackWin(QWidget *parent) : MdiFrame(parent)
+{
+    setWindowTitle(QStringLiteral("Quorvantine"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    Forms::add(this, QStringLiteral("BackWin"));
+    m_instanceName = SingleInstance::defaultServerName();
+    m_tools = new ToolControl(this);
+    m_statusBar = new qv::StatusBar(statusBar(), this);
+    m_statusBar->addPanel(QStringLiteral("CoOrds"), QStringLiteral("(Line 99, Col 99)"), 0, sbrContents);
+    m_statusBar->addPanel(QStringLiteral("DocSize"), QStringLiteral("0 Lines"), 0, sbrContents);
+    StatusPanel *tpl = m_statusBar->addPanel(QStringLiteral("Template"),
+                                             QStringLiteral("Using '<none>' Template"), 0, sbrSpring);
+    tpl->Tag = QStringLiteral("Off");
+    tpl->setBevel(sbrNoBevel);
+    m_statusBar->addPanel(QString(), QStringLiteral("CAPS"), 0, sbrContents);
+    m_statusBar->addPanel(QString(), QStringLiteral("NUM"), 0, sbrContents);
+    m_statusBar->addPanel(QString(), QStringLiteral("INS"), 0, sbrContents)->setEnabled(false);
+    m_hooks = new AppHooks(this);
+    connect(m_hooks, &AppHooks::ActivateApp, this, &BackWin::ISubclass_WindowProc);
+    connect(m_tools, &ToolControl::RefocusDocument, this, &BackWin::ActiveBar_RefocusDocument);
+    connect(this, &MdiFrame::childActivated, this, [this](QWidget *) { MDIForm_Activate(); });
+    resize(900, 650);
+}
+
+BackWin::~BackWin()
+{
+    Forms::remove(this);
+}
+
+// ---- Children ----
+
+Mainwin *BackWin::newDocumentWindow()
+{
+    auto *win = new Mainwin(*this);
+    win->setAttribute(Qt::WA_DeleteOnClose, false);
+    return win;
+}
+
+Mainwin *BackWin::newDocument()
+{
+    Mainwin *win = newDocumentWindow();
+    QPointer<Mainwin> guard(win);
+    win->SetTemplate(defNewTemplateFile(), false);
+    return guard.data();
+}
+
+void BackWin::showChild(DocumentWindow *child)
+{
+    QWidget *form = child->widget();
+    if (subWindowOf(form))
+        return;
+    // The first child fills the frame; later ones take the state of the active one.
+    QWidget *active = ActiveForm();
+    const int state = active ? MdiFrame::WindowState(active) : int(vbMaximized);
+    m_children << QPointer<QWidget>(form);
+    QMdiSubWindow *sub = addChild(form, child->kindName());
+    sub->setWindowTitle(form->windowTitle());
+    MdiFrame::setWindowState(form, state);
+    mdiArea()->setActiveSubWindow(sub);
+}
+
+void BackWin::addChildWindow(DocumentWindow *child)
+{
+    showChild(child);
+}
+
+QList<DocumentWindow *> BackWin::childWindows() const
+{
+    QList<DocumentWindow *> list;
+    for (QWidget *w : children())
+        if (auto *d = dynamic_cast<DocumentWindow *>(w))
+            list << d;
+    return list;
+}
+
+DocumentWindow *BackWin::childById(int windowId) const
+{
+    for (DocumentWindow *d : childWindows())
+        if (d->windowId() == windowId)
+            return d;
+    return nullptr;
+}
+
+void BackWin::activateChild(DocumentWindow *child)
+{
+    if (child)
+        setActiveForm(child->widget());
+}
+
+DocumentWindow *BackWin::activeChild()
+{
+    return dynamic_cast<DocumentWindow *>(ActiveForm());
+}
+
+int BackWin::loadedWindowCount() const
+{
+    return Forms::count();
+}
+
+ToolControl &BackWin::tools()
+{
+    return *m_tools;
+}
+
+qv::StatusBar &BackWin::frameStatusBar()
+{
+    return *m_statusBar;
+}
+
+// ---- Frame events ----
+
+void BackWin::MDIForm_Activate()
+{
+    if (DocumentWindow *child = activeChild())
+        child->SetFocus();
+}
+
+void BackWin::ActiveBar_RefocusDocument()
+{
+    MDIForm_Activate();
+}
+
+void BackWin::MDIForm_Resize()
+{
+    if (frameState() != vbNormal)
+        return;
+    // Twips, as the settings store them.
+    const double tx = 1440.0 / logicalDpiX(), ty = 1440.0 / logicalDpiY();
+    const QRect g = geometry();
+    RestoredTop = qRound(g.top() * ty);
+    RestoredLeft = qRound(g.left() * tx);
+    RestoredWidth = qRound(g.width() * tx);
+    RestoredHeight = qRound(g.height() * ty);
+}
+
+void BackWin::resizeEvent(QResizeEvent *event)
+{
+    MdiFrame::resizeEvent(event);
+    MDIForm_Resize();
+}
+
+void BackWin::moveEvent(QMoveEvent *event)
+{
+    MdiFrame::moveEvent(event);
+    MDIForm_Resize();
+}
+
+bool BackWin::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate) {
+        const bool r = MdiFrame::event(event);
+        MDIForm_Activate();
+        return r;
+    }
+    if (event->type() == QEvent::WindowStateChange)
+        MDIForm_Resize();
+    return MdiFrame::event(event);
+}
+
+} // namespace qv

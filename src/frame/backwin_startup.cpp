@@ -1,0 +1,176 @@
+// Start-up, single instance, command line, execute strings and shut-down of the frame.
+
+#include "frame/backwin.h"
+
+#include "common/settings.h"
+#include "editor/mainwin.h"
+#include "editor/popup_windows.h"
+#include "frame/command_line.h"
+#include "frame/program_folder.h"
+#include "platform/app_hooks.h"
+#include "platform/forms.h"
+#include "platform/msg_box.h"
+#include "platform/single_instance.h"
+#include "platform/tools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace qv {
+
+namespace {
+
+bool isNormalFile(const QString &path)
+{
+    const QFileInfo fi(path);
+    return fi.exists() && fi.isFile();
+}
+
+} // namespace
+
+bool BackWin::MDIForm_Load(const QStringList &arguments, const QString &callerFolder)
+{
+    // Relative names on the command line belong to the caller's folder, which is taken
+    // before the current folder moves to the program folder.
+    const CommandLine cl = CommandLine::parse(arguments);
+    const QString file = cl.resolvedFile(callerFolder);
+
+    m_programFolder = programFolderPath();
+    prepareProgramFolder(m_programFolder);
+    QDir::setCurrent(m_programFolder);
+    startupPreLoad();
+
+    m_single = new SingleInstance(m_instanceName, this);
+    if (!m_single->listen()) {
+        // Another copy runs: hand it the file and end without being shown.
+        QStringList commands;
+        if (!cl.fileArgument.isEmpty()) {
+            if (!isNormalFile(file))
+                MsgBox(doesNotExistMessage(cl.fileArgument), vbExclamation, QStringLiteral("Quorvantine"));
+            else
+                commands << (QStringLiteral("FileOpen:") + file);
+        }
+        commands << QStringLiteral("BringToFront:");
+        SingleInstance::sendExecute(commands, m_instanceName);
+        delete m_single;
+        m_single = nullptr;
+        return false;
+    }
+    connect(m_single, &SingleInstance::LinkExecute, this, [this](const QString &verb, const QString &arg) {
+        MDIForm_LinkExecute(verb + QLatin1Char(':') + arg);
+    });
+
+    m_helpFile = m_programFolder + QStringLiteral("/Quorvantine.hlp");
+    LoadAllSettings();
+    runtimeFlags().UseSubclassing = true;
+    PopulateTemplates();
+    handleCommandLine(cl, file);
+    if (runtimeFlags().UseSubclassing)
+        m_hooks->AttachActivateApp();
+    if (childWindows().isEmpty())
+        newDocument();
+    show();
+    MDIForm_Activate();
+    return true;
+}
+
+void BackWin::LoadAllSettings()
+{
+    // No settings store yet: every run starts from the defaults.
+    settings() = Settings();
+    LoadFileInfo();
+}
+
+void BackWin::handleCommandLine(const CommandLine &cl, const QString &file)
+{
+    for (CommandLine::Switch s : cl.switches) {
+        switch (s) {
+        case CommandLine::NoSubclassing:
+            runtimeFlags().UseSubclassing = false;
+            break;
+        case CommandLine::ResetSettings:
+            settings() = Settings();
+            resetToolbars();
+            break;
+        case CommandLine::ResetToolbars:
+            QFile::remove(m_programFolder + QStringLiteral("/CustomToolbar.ab2"));
+            resetToolbars();
+            break;
+        }
+    }
+    if (cl.fileArgument.isEmpty())
+        return;
+    if (isNormalFile(file))
+        OpenFile(file);
+    else if (cl.looksLikeSwitch())
+        MsgBox(invalidParameterMessage(cl.fileArgument), vbOKOnly);
+    else
+        MsgBox(doesNotExistMessage(cl.fileArgument), vbExclamation, QStringLiteral("Quorvantine"));
+}
+
+void BackWin::resetToolbars()
+{
+    restoreDefaultLayout();
+    PopulateTemplates();
+    m_tools->RecalcLayout();
+    UpdateWindowTabs(nullptr);
+}
+
+bool BackWin::MDIForm_LinkExecute(const QString &command)
+{
+    QString verb, argument;
+    if (!SingleInstance::parseExecute(command, &verb, &argument))
+        return false;
+    if (verb == QLatin1String("FileOpen")) {
+        OpenFile(argument);
+        return true;
+    }
+    if (verb == QLatin1String("BringToFront")) {
+        if (isMinimized())
+            showNormal();
+        show();
+        raise();
+        activateWindow();
+        return true;
+    }
+    return false;
+}
+
+void BackWin::ISubclass_WindowProc(bool active)
+{
+    // Only visibility changes: the flags stay, so the windows come back as they were.
+    if (runtimeFlags().ContextListShown && popupWindows().setContextListVisible)
+        popupWindows().setContextListVisible(active);
+    if (runtimeFlags().ToolTipShown && popupWindows().setToolTipVisible)
+        popupWindows().setToolTipVisible(active);
+}
+
+void BackWin::MDIForm_Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    m_hooks->DetachActivateApp();
+    SaveSettings();
+    const QString preview = m_programFolder + QStringLiteral("/~Preview.html");
+    if (!m_programFolder.isEmpty() && QFileInfo::exists(preview))
+        QFile::remove(preview);
+    delete m_single;
+    m_single = nullptr;
+}
+
+void BackWin::SaveSettings()
+{
+    SaveFileInfo();
+}
+
+} // namespace qv
+
+namespace qv {
+
+void BackWin::startupPreLoad()
+{
+}
+
+} // namespace qv

@@ -1,0 +1,212 @@
+#include "platform/mdi_frame.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <algorithm>
+
+namespace qv {
+
+MdiFrame::MdiFrame(QWidget *parent) : QMainWindow(parent), m_area(new QMdiArea(this))
+{
+    setCentralWidget(m_area);
+    m_area->setActivationOrder(QMdiArea::CreationOrder);
+    connect(m_area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow *sub) {
+        emit childActivated(sub ? sub->widget() : nullptr);
+    });
+}
+
+MdiFrame::~MdiFrame() = default;
+
+QMdiSubWindow *MdiFrame::addChild(QWidget *form, const QString &kind)
+{
+    Forms::add(form, kind);
+    QMdiSubWindow *sub = m_area->addSubWindow(form);
+    // The child window asks its form first; it goes away (later) only when the form agrees.
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    connect(sub, &QObject::destroyed, form, [form]() { Forms::remove(form); });
+    sub->show();
+    return sub;
+}
+
+QMdiSubWindow *MdiFrame::subWindowOf(const QWidget *form) const
+{
+    for (QWidget *w = const_cast<QWidget *>(form); w; w = w->parentWidget())
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w))
+            return sub;
+    return nullptr;
+}
+
+std::vector<QWidget *> MdiFrame::children() const
+{
+    std::vector<QWidget *> r;
+    for (QMdiSubWindow *sub : m_area->subWindowList(QMdiArea::CreationOrder))
+        if (sub->widget())
+            r.push_back(sub->widget());
+    return r;
+}
+
+QWidget *MdiFrame::ActiveForm() const
+{
+    // currentSubWindow stays set while a dialog or the find window is the active window.
+    QMdiSubWindow *sub = m_area->currentSubWindow();
+    return sub ? sub->widget() : nullptr;
+}
+
+QString MdiFrame::activeKind() const
+{
+    QWidget *f = ActiveForm();
+    return f ? Forms::kindOf(f) : QString();
+}
+
+void MdiFrame::setActiveForm(QWidget *form)
+{
+    if (QMdiSubWindow *sub = subWindowOf(form))
+        m_area->setActiveSubWindow(sub);
+}
+
+namespace {
+QWidget *stateHolder(const QWidget *form)
+{
+    for (QWidget *w = const_cast<QWidget *>(form); w; w = w->parentWidget())
+        if (qobject_cast<QMdiSubWindow *>(w))
+            return w;
+    return const_cast<QWidget *>(form);
+}
+
+int stateOf(Qt::WindowStates s)
+{
+    if (s & Qt::WindowMinimized)
+        return vbMinimized;
+    if (s & Qt::WindowMaximized)
+        return vbMaximized;
+    return vbNormal;
+}
+
+void applyState(QWidget *w, int state)
+{
+    switch (state) {
+    case vbMinimized: w->showMinimized(); break;
+    case vbMaximized: w->showMaximized(); break;
+    default: w->showNormal(); break;
+    }
+}
+} // namespace
+
+int MdiFrame::WindowState(const QWidget *form)
+{
+    QWidget *w = form ? stateHolder(form) : nullptr;
+    return w ? stateOf(w->windowState()) : vbNormal;
+}
+
+void MdiFrame::setWindowState(QWidget *form, int state)
+{
+    if (form)
+        applyState(stateHolder(form), state);
+}
+
+QString MdiFrame::Caption(const QWidget *form)
+{
+    return form ? form->windowTitle() : QString();
+}
+
+void MdiFrame::setCaption(QWidget *form, const QString &caption)
+{
+    if (!form)
+        return;
+    form->setWindowTitle(caption);
+    if (QWidget *w = stateHolder(form); w != form)
+        w->setWindowTitle(caption);
+}
+
+void MdiFrame::Arrange(int how)
+{
+    const QList<QMdiSubWindow *> subs = m_area->subWindowList(QMdiArea::CreationOrder);
+    std::vector<QMdiSubWindow *> open, icons;
+    for (QMdiSubWindow *s : subs) {
+        if (!s->isVisible())
+            continue;
+        (s->isMinimized() ? icons : open).push_back(s);
+    }
+    const QRect area = m_area->viewport()->rect();
+    switch (how) {
+    case vbCascade: m_area->cascadeSubWindows(); return;
+    case vbTileHorizontal:
+    case vbTileVertical: {
+        // Horizontally: one above the other, each the full width; vertically: side by side.
+        if (open.empty())
+            return;
+        const int n = int(open.size());
+        const int iconRow = icons.empty() ? 0 : (icons.front()->minimumSizeHint().height());
+        const int avail = (how == vbTileHorizontal ? area.height() - iconRow : area.width());
+        for (int i = 0; i < n; ++i) {
+            QMdiSubWindow *s = open[std::size_t(i)];
+            if (s->isMaximized())
+                s->showNormal();
+            const int a = avail * i / n, b = avail * (i + 1) / n;
+            if (how == vbTileHorizontal)
+                s->setGeometry(0, a, area.width(), b - a);
+            else
+                s->setGeometry(a, 0, b - a, area.height() - iconRow);
+        }
+        return;
+    }
+    case vbArrangeIcons: {
+        // Minimised children in a row along the bottom, wrapping upwards.
+        int x = 0, y = area.height();
+        int rowHeight = 0;
+        for (QMdiSubWindow *s : icons) {
+            const QSize sz = s->size();
+            if (x > 0 && x + sz.width() > area.width()) {
+                x = 0;
+                y -= rowHeight;
+                rowHeight = 0;
+            }
+            rowHeight = std::max(rowHeight, sz.height());
+            s->move(x, y - sz.height());
+            x += sz.width();
+        }
+        return;
+    }
+    default: return;
+    }
+}
+
+bool MdiFrame::closeAllChildren()
+{
+    for (QMdiSubWindow *sub : m_area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->close())
+            return false;
+    }
+    return true;
+}
+
+bool MdiFrame::closeChild(QWidget *form)
+{
+    QMdiSubWindow *sub = subWindowOf(form);
+    return sub ? sub->close() : (form ? form->close() : true);
+}
+
+int MdiFrame::frameState() const
+{
+    return stateOf(windowState());
+}
+
+void MdiFrame::setFrameState(int state)
+{
+    applyState(this, state);
+}
+
+void MdiFrame::closeEvent(QCloseEvent *event)
+{
+    if (!closeAllChildren()) {
+        event->ignore();
+        return;
+    }
+    MDIForm_Unload();
+    emit unloading();
+    event->accept();
+}
+
+} // namespace qv
