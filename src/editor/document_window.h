@@ -30,6 +30,9 @@ public:
     virtual void SetFocus() = 0;
     // The widget the frame places in its client area.
     virtual QWidget *widget() = 0;
+    // The frame reports that this child became, or stopped being, its active child.
+    virtual void windowActivated() {}
+    virtual void windowDeactivated() {}
 
     // A number that names this window for its whole life and is never reused in the run, so
     // that the window list and tabs do not depend on positions in a changing list.

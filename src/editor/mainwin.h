@@ -45,6 +45,8 @@ public:
     void EnableButtons() override;
     void SetFocus() override;
     QWidget *widget() override { return this; }
+    void windowActivated() override { Form_Activate(); }
+    void windowDeactivated() override { Form_Deactivate(); }
 
     // ---- Public fields ----
     qsizetype ContextListTextStart = 0;
@@ -206,7 +208,10 @@ protected:
 
 private:
     void setCaption(const QString &text);
-    void applyFontSetting(int kind);
+    // Closes the window once its callers have returned (a template reader's Cancel).
+    void closeLater();
+    // The text area's text as it is written to the file (the script's own line ends).
+    QString fileText() const;
 
     FrameServices &m_frame;
     bool m_loaded = false;

@@ -8,6 +8,10 @@
 
 namespace qv {
 
+// Program version named in the header comment of written files.
+inline constexpr int kWriterVersionMajor = 3;
+inline constexpr int kWriterVersionMinor = 1;
+
 // The whole file text. Line breaks inside single-line values become blanks, so the file
 // always reads back; the initial text is written raw with its line breaks as CR LF.
 QString templateDefinitionText(const TemplateDefinition &def,

@@ -1,0 +1,482 @@
+// The document window's life cycle, files, fonts, word wrap and tools.
+
+#include "editor/mainwin.h"
+
+#include "common/file_parsing.h"
+#include "common/settings.h"
+#include "editor/frame_services.h"
+#include "editor/popup_windows.h"
+#include "platform/msg_box.h"
+#include "platform/rich_text_box.h"
+#include "platform/status_bar.h"
+#include "platform/sub_timer.h"
+#include "platform/tools.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace qv {
+
+namespace {
+
+const QString kTitle = QStringLiteral("Quorvantine");
+
+// Key preview: the window sees Esc before the text area, so a running pass can be stopped.
+class EscPreview : public QObject {
+public:
+    explicit EscPreview(Mainwin *win) : QObject(win), m_win(win) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            int key = static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape ? 27 : 0;
+            if (key)
+                m_win->Form_KeyDown(key, 0);
+        }
+        return false;
+    }
+
+private:
+    Mainwin *m_win;
+};
+
+QFont fontOf(const FontSetting &f, bool fixed)
+{
+    QFont font(f.Name);
+    font.setPointSize(f.Size > 0 ? f.Size : 10);
+    font.setBold(f.Bold);
+    font.setItalic(f.Italic);
+    font.setStrikeOut(f.Strikethrough);
+    font.setUnderline(f.Underline);
+    // Windows font names are often missing here; let the substitute keep the kind.
+    font.setStyleHint(fixed ? QFont::Monospace : QFont::SansSerif);
+    if (fixed)
+        font.setFixedPitch(true);
+    return font;
+}
+
+} // namespace
+
+Mainwin::Mainwin(FrameServices &frame, QWidget *parent) : QWidget(parent), m_frame(frame)
+{
+    setWindowTitle(QStringLiteral("Untitled"));
+    TextArea = new RichTextBox(this);
+    TextArea->setFrameShape(QFrame::NoFrame);
+    QFont design(QStringLiteral("Courier New"));
+    design.setStyleHint(QFont::Monospace);
+    TextArea->setFont(design);
+    TextArea->installEventFilter(new EscPreview(this));
+    setFocusProxy(TextArea);
+    resize(640, 420);
+}
+
+Mainwin::~Mainwin() = default;
+
+void Mainwin::ensureLoaded()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    Form_Load();
+}
+
+void Mainwin::setCaption(const QString &text)
+{
+    setWindowTitle(text);
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->setWindowTitle(text);
+}
+
+void Mainwin::SetFocus()
+{
+    if (TextArea && TextArea->isVisible())
+        TextArea->setFocus();
+}
+
+// ---- Window events ----
+
+void Mainwin::Form_Load()
+{
+    // The frame shows it maximised when it is the first child, else in the active child's state.
+    m_frame.showChild(this);
+    LineCount = 1;
+    if (UseFont == 0)
+        UseFont = settings().DefaultFontType + 1;
+    UpdateFont();
+    Saved = true;
+    m_frame.tools().setEnabled(QStringLiteral("save"), false);
+    SSaved = true;
+    TwipsX = 1440.0 / logicalDpiX();
+    TwipsY = 1440.0 / logicalDpiY();
+    TextArea->setLineWrapMode(QPlainTextEdit::NoWrap);
+    StatusBar = &m_frame.frameStatusBar();
+    StatusBar->setStyle(sbrNormal);
+    tmrWait = new SubTimer(this);
+}
+
+void Mainwin::Form_Activate()
+{
+    EnableButtons();
+    ShowTemplateName();
+    StatusBar = &m_frame.frameStatusBar();
+    StatusBar->setStyle(sbrNormal);
+    if (StatusPanel *ins = StatusBar->panel(6))
+        ins->setEnabled(Overtype);
+    m_frame.UpdateWindowTabs(nullptr);
+}
+
+void Mainwin::Form_Deactivate()
+{
+    unloadPopupWindows();
+}
+
+void Mainwin::Form_Resize()
+{
+    // Frameless text area over the whole client area (the original hid its border outside).
+    if (TextArea)
+        TextArea->setGeometry(rect());
+}
+
+void Mainwin::Form_KeyDown(int &KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (KeyCode == 27)
+        HighlightRunning = false;
+}
+
+void Mainwin::Form_Unload(bool &Cancel)
+{
+    unloadPopupWindows();
+
+    const int ask = vbYesNoCancel | vbQuestion | vbDefaultButton3;
+    if (!Saved) {
+        SetFocus();
+        const int answer = MsgBox(QStringLiteral("Save changes to ") + caption() +
+                                      QStringLiteral(" before closing?"),
+                                  ask, kTitle, this);
+        if (answer == vbCancel) {
+            Cancel = true;
+            return;
+        }
+        // A save that did not happen (dialog cancelled, write failed) keeps the window.
+        if (answer == vbYes && !SaveFile(CurFileName)) {
+            Cancel = true;
+            return;
+        }
+    }
+    if (!SSaved) {
+        const int answer = MsgBox(QStringLiteral("Save changes to Synonyms for ") + caption() +
+                                      QStringLiteral("?"),
+                                  ask, kTitle, this);
+        if (answer == vbCancel) {
+            Cancel = true;
+            return;
+        }
+        if (answer == vbYes && !SaveSynonyms(CurSFileName)) {
+            Cancel = true;
+            return;
+        }
+    }
+
+    if (!CurFileName.isEmpty() && (!CurSFileName.isEmpty() || TemplateChosen)) {
+        FileInfo info;
+        info.FileName = CurFileName;
+        info.UsesSynonyms = CurSFileName;
+        info.UsesTemplate = TemplateFile.isEmpty() ? kNoTemplate : TemplateFile;
+        fileInfos().removeKey(info.FileName);
+        fileInfos().add(info, info.FileName);
+    }
+
+    if (StatusBar) {
+        StatusBar->setStyle(sbrSimple);
+        StatusBar = nullptr;
+    }
+    if (m_frame.loadedWindowCount() < 3)
+        DisableButtons();
+    m_frame.UpdateWindowTabs(this);
+}
+
+void Mainwin::closeEvent(QCloseEvent *event)
+{
+    bool cancel = false;
+    Form_Unload(cancel);
+    if (cancel)
+        event->ignore();
+    else
+        event->accept();
+}
+
+void Mainwin::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Form_Resize();
+}
+
+bool Mainwin::event(QEvent *event)
+{
+    return QWidget::event(event);
+}
+
+void Mainwin::closeLater()
+{
+    QPointer<Mainwin> self(this);
+    QTimer::singleShot(0, this, [self]() {
+        if (!self)
+            return;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(self->parentWidget()))
+            sub->close();
+        else if (self->close())
+            self->deleteLater();
+    });
+}
+
+// ---- Colouring ----
+
+void Mainwin::ColourScan()
+{
+    colourWholeDocument(*this);
+}
+
+// ---- Fonts and word wrap ----
+
+void Mainwin::Freeze(int mode)
+{
+    if (mode == 2) {
+        SavedSelStart = TextArea->SelStart();
+        SavedSelLength = TextArea->SelLength();
+        SavedVScroll = TextArea->verticalScrollBar()->value();
+        SavedHScroll = TextArea->horizontalScrollBar()->value();
+        TextArea->setUpdatesEnabled(false);
+    } else if (mode == 1) {
+        TextArea->setSelStart(SavedSelStart);
+        TextArea->setSelLength(SavedSelLength);
+        TextArea->verticalScrollBar()->setValue(SavedVScroll);
+        TextArea->horizontalScrollBar()->setValue(SavedHScroll);
+        TextArea->setUpdatesEnabled(true);
+    }
+}
+
+void Mainwin::UpdateFont()
+{
+    Freeze(2);
+    const bool oldDontChange = DontChange;
+    const int oldUndoMode = UndoMode;
+    DontChange = true;
+    UndoMode = 2;
+    const Settings &s = settings();
+    switch (UseFont) {
+    case 1: TextArea->setFont(fontOf(s.ProportionalFont, false)); break;
+    case 2: TextArea->setFont(fontOf(s.FixedFont, true)); break;
+    case 3: TextArea->setFont(fontOf(s.DOSFont, true)); break;
+    default: break;
+    }
+    // Colours live beside the text, so the widget's font is every character's font.
+    UndoMode = oldUndoMode == 2 ? 2 : 0;
+    DontChange = oldDontChange;
+    Freeze(1);
+    SetFocus();
+}
+
+void Mainwin::WordWrap(bool state)
+{
+    TextArea->setLineWrapMode(state ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    WordWrapOn = state;
+}
+
+// ---- Files ----
+
+void Mainwin::OpenFile(const QString &FileName)
+{
+    if (FileName.isEmpty())
+        return;
+    ensureLoaded();
+    QPointer<Mainwin> self(this);
+
+    QString text;
+    TextEncoding found;
+    const bool ok = readTextFile(FileName, &text, &found);
+    DontChange = true;
+    UndoMode = 2;
+    if (ok) {
+        m_encoding = found;
+        TextArea->setText(convertLineEnds(text, LineEnd::CRLF));
+    } else {
+        TextArea->setText(QString());
+    }
+    UndoMode = 0;
+    DontChange = false;
+    if (!ok)
+        MsgBox(QStringLiteral("Could not read ") + FileName, vbCritical, kTitle, this);
+    if (!self)
+        return;
+
+    LineCount = TextArea->document()->blockCount();
+    ColourScan();
+    if (!self)
+        return;
+    // An unreadable file leaves the window untitled, so a later save cannot overwrite it.
+    if (ok) {
+        setCaption(GetFileName(FileName));
+        CurFileName = FileName;
+    }
+    m_frame.UpdateWindowTabs(nullptr);
+}
+
+QString Mainwin::fileText() const
+{
+    return convertLineEnds(TextArea->Text(), m_encoding.lineEnd);
+}
+
+bool Mainwin::SaveFile(const QString &FileName)
+{
+    QString name = FileName;
+    const bool asked = name.isEmpty();
+    if (asked) {
+        name = m_frame.GetSaveFile(QStringLiteral("Save Script"), TName + QStringLiteral(" File"), DefaultExt);
+        if (name.isEmpty())
+            return false;
+    }
+
+    TextEncoding used;
+    const QByteArray bytes = encodeText(fileText(), m_encoding, &used);
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        MsgBox(QStringLiteral("Could not save ") + name + QStringLiteral(": ") + file.errorString(),
+               vbCritical, kTitle, this);
+        return false;
+    }
+    m_encoding.kind = used.kind;
+    m_encoding.bom = used.bom;
+
+    if (asked) {
+        setCaption(GetFileName(name));
+        CurFileName = name;
+        m_frame.UpdateWindowTabs(nullptr);
+    }
+    Saved = true;
+    m_frame.tools().setEnabled(QStringLiteral("save"), false);
+    m_frame.UpdateWindowTabs(nullptr);
+    if (!CurSFileName.isEmpty() && !SSaved)
+        SaveSynonyms(CurSFileName);
+    return true;
+}
+
+// ---- Tools ----
+
+void Mainwin::EnableButtons()
+{
+    ToolControl &t = m_frame.tools();
+    t.setEnabled(QStringLiteral("miUndo"), !UndoList.isEmpty());
+    t.setEnabled(QStringLiteral("miRedo"), !RedoList.isEmpty());
+    StatusBar = &m_frame.frameStatusBar();
+    StatusBar->setStyle(sbrNormal);
+
+    for (const char *name : {"miFind", "miReplace", "miFindNext", "miSelectAll", "miPaste", "miCopy", "miCut"})
+        t.setEnabled(QString::fromLatin1(name), true);
+    t.setEnabled(QStringLiteral("miWordWrap"), true);
+    t.setChecked(QStringLiteral("miWordWrap"), WordWrapOn);
+    t.setEnabled(QStringLiteral("save"), !Saved);
+    for (const char *name : {"saveas", "miEditSynonyms", "miRefresh"})
+        t.setEnabled(QString::fromLatin1(name), true);
+    t.setEnabled(QStringLiteral("GenPrev"), TName == QLatin1String("JavaScript"));
+    t.setEnabled(QStringLiteral("SaveExec"), !ExecCommand.isEmpty());
+    const char *fonts[] = {"fntProportional", "fntFixedWidth", "fntDOS"};
+    for (int i = 0; i < 3; ++i) {
+        const QString name = QString::fromLatin1(fonts[i]);
+        t.setEnabled(name, true);
+        if (UseFont >= 1 && UseFont <= 3)
+            t.setChecked(name, UseFont == i + 1);
+    }
+}
+
+void Mainwin::DisableButtons()
+{
+    ToolControl &t = m_frame.tools();
+    for (const char *name : {"miUndo", "miRedo", "save", "saveas", "miFind", "miReplace", "miFindNext",
+                             "miSelectAll", "miPaste", "miCopy", "miCut", "miWordWrap"})
+        t.setEnabled(QString::fromLatin1(name), false);
+    t.setChecked(QStringLiteral("miWordWrap"), false);
+    for (const char *name : {"miEditSynonyms", "miRefresh", "GenPrev", "SaveExec", "fntProportional",
+                             "fntFixedWidth", "fntDOS"})
+        t.setEnabled(QString::fromLatin1(name), false);
+}
+
+// ---- Template ----
+
+void Mainwin::ShowTemplateName()
+{
+    StatusBar = &m_frame.frameStatusBar();
+    StatusBar->setStyle(sbrNormal);
+    if (TName.isEmpty())
+        TName = QStringLiteral("<none>");
+    StatusBar->setPanelText(QStringLiteral("Template"),
+                            QStringLiteral("Using '") + TName + QStringLiteral("' Template"));
+}
+
+bool Mainwin::SetTemplate(QString FileName, bool NoInitialText)
+{
+    ensureLoaded();
+    QPointer<Mainwin> self(this);
+
+    TemplateLoadHooks hooks;
+    hooks.chooseTemplate = [this]() {
+        m_frame.setDialogInitDir(m_frame.programFolder());
+        return m_frame.GetOpenFile(QStringLiteral("Select Template"),
+                                   QStringLiteral("Template Definition File"), QStringLiteral("def"));
+    };
+    hooks.templateChosen = [this](const QString &chosen) {
+        if (CurFileName.isEmpty())
+            return;
+        const QString ext = GetExtension(CurFileName);
+        if (!m_frame.GetTemplateOf(ext).isEmpty())
+            return;
+        if (MsgBox(QStringLiteral("Would you like to use this template for all .") + ext +
+                       QStringLiteral(" files?"),
+                   vbYesNo | vbQuestion, kTitle, this) == vbYes) {
+            Template t;
+            t.FileName = chosen;
+            t.Extension = ext;
+            m_frame.extraTemplates().add(t);
+            TemplateChosen = false;
+        }
+    };
+    hooks.showTemplateName = [this]() { ShowTemplateName(); };
+    hooks.declined = [this]() { ColourScan(); };
+
+    const TemplateLoad result = SetTemplateModel(*this, FileName, NoInitialText, hooks);
+    if (!self)
+        return false;
+    if (result == TemplateLoad::Cancelled) {
+        closeLater();
+        return false;
+    }
+    if (result == TemplateLoad::NoTemplate)
+        return true;
+
+    RtfColourTable = BuildColourTable(Colours);
+    QCoreApplication::processEvents();
+    if (!self)
+        return false;
+    if (TextArea->Text().isEmpty() && !InitialText.isEmpty()) {
+        DontChange = true;
+        UndoMode = 2;
+        TextArea->setText(convertLineEnds(InitialText, LineEnd::CRLF));
+        UndoMode = 0;
+        DontChange = false;
+        LineCount = TextArea->document()->blockCount();
+    }
+    ColourScan();
+    if (!self)
+        return false;
+    EnableButtons();
+    UpdateFont();
+    return true;
+}
+
+} // namespace qv

@@ -1,0 +1,63 @@
+// The document window's synonym files.
+
+#include "editor/mainwin.h"
+
+#include "editor/frame_services.h"
+#include "editor/synonym_file.h"
+#include "platform/msg_box.h"
+
+namespace qv {
+
+bool Mainwin::SaveSynonyms(const QString &FileName)
+{
+    QString name = FileName;
+    if (name.isEmpty()) {
+        if (!CurFileName.isEmpty())
+            frame().setDialogFileName(CurFileName + QStringLiteral(".syn"));
+        name = frame().GetSaveFile(QStringLiteral("Save Synonyms"), QStringLiteral("Synonym File"),
+                                   QStringLiteral("syn"));
+        if (name.isEmpty())
+            return false;
+    }
+    QString error;
+    if (!writeSynonymFile(name, Synonyms, CurFileName, &error)) {
+        MsgBox(QStringLiteral("Could not save ") + name + QStringLiteral(": ") + error, vbCritical,
+               QStringLiteral("Quorvantine"), this);
+        return false;
+    }
+    CurSFileName = name;
+    SSaved = true;
+    return true;
+}
+
+bool Mainwin::LoadSynonyms(const QString &FileName)
+{
+    if (!SSaved) {
+        const int answer = MsgBox(QStringLiteral("Save changes to current set of Synonyms?"),
+                                  vbYesNoCancel | vbQuestion | vbDefaultButton3,
+                                  QStringLiteral("Quorvantine"), this);
+        if (answer == vbCancel)
+            return false;
+        // The set is about to be replaced: when the save asked for did not happen, stop.
+        if (answer == vbYes && !SaveSynonyms(CurSFileName))
+            return false;
+    }
+    Collection<Synonym> loaded;
+    switch (readSynonymFile(FileName, loaded)) {
+    case SynonymFileResult::CannotOpen:
+        MsgBox(QStringLiteral("Could not read ") + FileName, vbCritical, QStringLiteral("Quorvantine"), this);
+        return false;
+    case SynonymFileResult::NotASynonymFile:
+        MsgBox(FileName + QStringLiteral(" does is not a valid synonym file."), vbCritical,
+               QStringLiteral("Quorvantine"), this);
+        return false;
+    case SynonymFileResult::Loaded:
+        break;
+    }
+    Synonyms = loaded;
+    CurSFileName = FileName;
+    SSaved = true;
+    return true;
+}
+
+} // namespace qv

@@ -1,0 +1,377 @@
+#include "editor/template_file.h"
+
+#include "common/code_page.h"
+#include "common/declarations.h"
+#include "editor/template_model.h"
+#include "platform/msg_box.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace qv {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Lines shown in a message are kept short and free of control characters, so a binary file
+// does not fill the screen.
+QString printable(const QString &line)
+{
+    QString s = line.left(200);
+    for (QChar &c : s)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QChar(0xFFFD);
+    if (line.size() > 200)
+        s += QStringLiteral("...");
+    return s;
+}
+
+// true when the user chose to go on
+bool report(const QString &prefix, const QString &line)
+{
+    const int r = MsgBox(prefix + kCrLf + kCrLf + printable(line), vbOKCancel | vbExclamation,
+                         kTemplateErrorTitle);
+    return r != vbCancel;
+}
+
+bool reportInvalid(const QString &line) { return report(QStringLiteral("Invalid Line:"), line); }
+
+// Decimal number as the files hold it: fractions rounded halves to even, then range-checked.
+bool parseNumber(const QString &text, qint64 lo, qint64 hi, qint64 *out)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return false;
+    const double r = std::nearbyint(d);   // default rounding mode: to nearest, ties to even
+    if (r < double(lo) || r > double(hi))
+        return false;
+    *out = qint64(r);
+    return true;
+}
+
+bool parseShort(const QString &text, int *out)
+{
+    qint64 v;
+    if (!parseNumber(text, -32768, 32767, &v))
+        return false;
+    *out = int(v);
+    return true;
+}
+
+bool parseBool(const QString &text, bool *out)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
+        *out = true;
+        return true;
+    }
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+        *out = false;
+        return true;
+    }
+    qint64 v;
+    if (!parseNumber(t, std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max(), &v))
+        return false;
+    *out = v != 0;
+    return true;
+}
+
+QString unquote(const QString &field)
+{
+    if (field.size() >= 2 && field.startsWith(QLatin1Char('"')) && field.endsWith(QLatin1Char('"')))
+        return field.mid(1, field.size() - 2);
+    return field;
+}
+
+class DocumentReader {
+public:
+    DocumentReader(const QString &text, TemplateModel &model, const DocumentReadOptions &opt)
+        : m_in(text), m_model(model), m_opt(opt)
+    {
+    }
+
+    TemplateRead run()
+    {
+        while (!m_in.atEnd()) {
+            const QString line = m_in.GetNextLine();
+            if (line.isEmpty())
+                continue;
+            if (!handle(line))
+                return TemplateRead::Cancelled;
+        }
+        return TemplateRead::Completed;
+    }
+
+private:
+    QString value(const QString &line) const { return line.mid(3); }
+
+    bool handle(const QString &line)
+    {
+        switch (line[0].unicode()) {
+        case 'F': return fontLine(line);
+        case 'H': m_model.HelpFile = value(line); return true;
+        case 'R': m_model.ExecCommand = value(line); return true;
+        case 'D': delimiterLine(line); return true;
+        case 'C': return colourLine(line);
+        case 'S': return caseLine(line);
+        case 'L': return colourWordLine(line);
+        case 'W': return wordBlock(line);
+        case 'N':
+            m_model.TName = value(line);
+            if (m_opt.nameRead)
+                m_opt.nameRead();
+            return true;
+        case 'X': m_model.DefaultExt = value(line); return true;
+        case 'T': return initialText(line);
+        case 'V': m_model.TVer = value(line); return true;
+        case 'A': m_model.TAuthor = value(line); return true;
+        case 'E': m_model.TDate = value(line); return true;
+        case 'M': m_model.TComments = value(line); return true;
+        case 'Y': synonymLine(line); return true;
+        default: return report(QStringLiteral("Unrezognized Line:"), line);
+        }
+    }
+
+    bool fontLine(const QString &line)
+    {
+        if (m_opt.OverrideTemplateFonts)
+            return true;
+        int v;
+        if (!parseShort(value(line), &v) || v + 1 < 0 || v + 1 > 3)
+            return reportInvalid(line);
+        m_model.UseFont = v + 1;
+        return true;
+    }
+
+    void delimiterLine(const QString &line)
+    {
+        for (QChar c : value(line))
+            m_model.Delimeters.add(QString(c));
+        m_model.Delimeters.add(QStringLiteral(" "));
+        m_model.Delimeters.add(QStringLiteral("\r"));
+        m_model.Delimeters.add(QStringLiteral("\n"));
+    }
+
+    bool colourLine(const QString &line)
+    {
+        quint32 colour;
+        if (!hexToColour(line.mid(4), &colour))
+            return reportInvalid(line);
+        m_model.Colours.add(colour);
+        return true;
+    }
+
+    bool caseLine(const QString &line)
+    {
+        bool b;
+        if (!parseBool(value(line), &b))
+            return reportInvalid(line);
+        m_model.CaseSensitive = b;
+        return true;
+    }
+
+    bool colourWordLine(const QString &line)
+    {
+        const QStringList f = SplitFields(4, 5, line, false);
+        colWord w;
+        w.StartWord = f[0];
+        w.EndWord = f[2];
+        int colour;
+        if (w.StartWord.isEmpty() || !parseShort(f[1], &w.EndPoint) || w.EndPoint < 0
+            || w.EndPoint > 2 || !parseShort(f[3], &colour) || !parseBool(f[4], &w.IncludeWord))
+            return reportInvalid(line);
+        w.Colour = colour;
+        w.addTo(m_model.ColWords);
+        return true;
+    }
+
+    void synonymLine(const QString &line)
+    {
+        const QStringList f = SplitFields(4, 2, line, true);
+        Synonym s{unquote(f[0]), unquote(f[1])};
+        m_model.Synonyms.removeKey(s.Word);
+        m_model.Synonyms.add(s, s.Word);
+    }
+
+    bool initialText(const QString &line)
+    {
+        qint64 n;
+        bool ok = parseNumber(value(line), std::numeric_limits<qint32>::min(),
+                              std::numeric_limits<qint32>::max(), &n);
+        if (ok && n < 0)
+            ok = false;
+        if (!ok) {
+            // Nothing can be read as initial text; the lines after it are read as lines.
+            return reportInvalid(line);
+        }
+        const QString text = m_in.readChars(n);
+        m_model.InitialText = m_opt.NoInitialText ? QString() : text;
+        if (m_in.atEnd() && countOf(text) < n)
+            return reportInvalid(line);   // the count runs past the end: what is there stays
+        return true;
+    }
+
+    static qint64 countOf(const QString &text)
+    {
+        // as readChars counts: a line break is two characters
+        qint64 c = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            c += (text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n')) ? 2 : 1;
+        }
+        return c;
+    }
+
+    // Action line: code before the first blank, count after the last, trigger in between.
+    static bool parseAction(const QString &line, WrdAct *act, int *count)
+    {
+        const qsizetype first = line.indexOf(QLatin1Char(' '));
+        const qsizetype last = line.lastIndexOf(QLatin1Char(' '));
+        if (first < 0 || last <= first)
+            return false;
+        int code;
+        if (!parseShort(line.left(first), &code) || !parseShort(line.mid(last + 1), count)
+            || *count < 0)
+            return false;
+        act->Action = code;
+        act->Delimeter = unquote(line.mid(first + 1, last - first - 1));
+        return true;
+    }
+
+    bool isDelimiterSoFar(QChar c) const
+    {
+        for (const QString &d : m_model.Delimeters)
+            if (!d.isEmpty() && d[0] == c)
+                return true;
+        return false;
+    }
+
+    bool wordBlock(const QString &line)
+    {
+        // The name is quoted and may hold blanks or quotes; the count follows the last blank.
+        const qsizetype last = line.lastIndexOf(QLatin1Char(' '));
+        int k;
+        if (last < 3 || !parseShort(line.mid(last + 1), &k) || k < 0)
+            return reportInvalid(line);
+        Word word;
+        word.Name = unquote(line.mid(3, last - 3));
+        for (int a = 0; a < k; ++a) {
+            const QString actLine = m_in.GetNextLine();
+            if (actLine.isEmpty())
+                return reportInvalid(line);   // the block ends with the file
+            WrdAct act;
+            int m = 0;
+            if (!parseAction(actLine, &act, &m)) {
+                if (!reportInvalid(actLine))
+                    return false;
+                // Without a count the rest of the block cannot be placed: read it as lines.
+                m_in.unreadLine();
+                return finishWord(word);
+            }
+            const QString tip = m_in.GetNextLine();
+            if (tip.isEmpty() && m_in.atEnd())
+                return reportInvalid(line);
+            act.tipText = tip.size() >= 2 ? tip.mid(1, tip.size() - 2) : QString();
+            if (act.tipText.isEmpty() || !isDelimiterSoFar(act.tipText.back()))
+                act.tipText += QLatin1Char(' ');
+            act.setNumberOfWords(m);
+            for (int i = 1; i <= m; ++i) {
+                const QString wl = m_in.GetNextLine();
+                if (wl.isEmpty())
+                    return reportInvalid(line);
+                const qsizetype b = wl.lastIndexOf(QLatin1Char(' '));
+                int icon = 0;
+                if (b < 0 || !parseShort(wl.mid(b + 1), &icon)) {
+                    if (!reportInvalid(wl))
+                        return false;
+                    act.setWordList(i, b < 0 ? wl : wl.left(b));
+                    continue;
+                }
+                act.setWordList(i, wl.left(b));
+                act.setIconList(i, icon);
+            }
+            // A second action for one trigger: the first stays.
+            if (!word.Actions.contains(act.Delimeter))
+                act.addTo(word.Actions);
+        }
+        return finishWord(word);
+    }
+
+    bool finishWord(const Word &word)
+    {
+        word.addTo(m_model.Words);
+        return true;
+    }
+
+    LineReader m_in;
+    TemplateModel &m_model;
+    const DocumentReadOptions &m_opt;
+};
+
+} // namespace
+
+TemplateRead readDocumentTemplate(const QString &text, TemplateModel &model,
+                                  const DocumentReadOptions &options)
+{
+    if (text.contains(QChar(0))) {
+        // Not a text file: one message instead of one per line of garbage.
+        LineReader in(text);
+        QString first;
+        while (!in.atEnd() && first.isEmpty())
+            first = in.readLine();
+        MsgBox(QStringLiteral("Unrezognized Line:") + kCrLf + kCrLf + printable(first),
+               vbOKOnly | vbExclamation, kTemplateErrorTitle);
+        return TemplateRead::Completed;
+    }
+    return DocumentReader(text, model, options).run();
+}
+
+QString colourToHex(quint32 colour)
+{
+    return QStringLiteral("#") + QStringLiteral("%1").arg(colour & 0xFFFFFFu, 6, 16, QLatin1Char('0')).toUpper();
+}
+
+bool hexToColour(const QString &text, quint32 *colour)
+{
+    QString t = text.trimmed();
+    if (t.startsWith(QLatin1Char('#')))
+        t.remove(0, 1);
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]{1,6}$"));
+    if (!hex.match(t).hasMatch())
+        return false;
+    *colour = t.toUInt(nullptr, 16);
+    return true;
+}
+
+Template readTemplateInfo(const QString &text)
+{
+    Template info;
+    LineReader in(text);
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (line.startsWith(QLatin1String("N:")))
+            info.Name = line.mid(3);
+        else if (line.startsWith(QLatin1String("X:")))
+            info.Extension = line.mid(3);
+    }
+    return info;
+}
+
+bool readTemplateInfoFile(const QString &path, Template *info)
+{
+    QString text;
+    if (!readTextFile(path, &text))
+        return false;
+    *info = readTemplateInfo(text);
+    info->FileName = path;
+    return true;
+}
+
+} // namespace qv
