@@ -198,6 +198,9 @@ public:
     void TextArea_OLEDragDrop(bool HasFileList, const QStringList &Files);
     bool stillInContextWord();
     bool stillInToolTip();
+    // The text area's events reach the handlers above as soon as the text area exists.
+    static QObject *installTextAreaEvents(Mainwin *win);
+    QObject *m_textAreaEvents = installTextAreaEvents(this);
 
     // -- editing keys and completion --
 

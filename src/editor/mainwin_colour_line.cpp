@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTextDocument>
 #include <QPointer>
 #include <cmath>
 
@@ -169,7 +170,7 @@ void Mainwin::ColourLines(qsizetype FromLine, qsizetype ToLine)
         fragment += QLatin1Char('\n');
     }
     const bool progress = textlines::rtfLengthOfLines(*TextArea, first, last) > 300;
-    const quint64 revision = TextArea->revision();
+    const int revision = TextArea->document()->revision();
     const LineColourResult res = ColourLine(*this, fragment, progress);
     if (!self)
         return;
@@ -177,7 +178,7 @@ void Mainwin::ColourLines(qsizetype FromLine, qsizetype ToLine)
         ColourScan(); // a span without an end: the whole document, which also thaws
         return;
     }
-    if (TextArea->revision() != revision || textlines::lineCount(*TextArea) != count) {
+    if (TextArea->document()->revision() != revision || textlines::lineCount(*TextArea) != count) {
         // The text changed while the pass yielded: its spans no longer fit the text.
         Freeze(1);
         return;
@@ -197,7 +198,7 @@ void Mainwin::ColourLines(qsizetype FromLine, qsizetype ToLine)
     qsizetype pos = 0;
     for (qsizetype l = first; l <= last; ++l) {
         const qsizetype width = textlines::lineText(*TextArea, l).size() + 1;
-        std::vector<quint32> cols(std::size_t(width));
+        std::vector<quint32> cols(static_cast<std::size_t>(width));
         for (qsizetype i = 0; i < width; ++i, ++pos) {
             while (span < res.spans.size() && res.spans[span].end <= pos) {
                 state = deflt;

@@ -13,8 +13,11 @@
 #include "platform/tools.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QFileInfo>
+#include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
@@ -34,7 +37,7 @@ void Mainwin::TextArea_Change()
     ChangeAbort = true;
     if (!DontChange)
         TextChanged();
-    if (TextArea && TextArea->Enabled())
+    if (TextArea && TextArea->isEnabled())
         TextArea->setFocus();
 }
 
@@ -151,7 +154,8 @@ void Mainwin::TextArea_MouseUp(int Button, int, double x, double y)
         return;
     if (TextArea->SelLength() == 0) {
         const qsizetype p = TextArea->SelStart();
-        TextArea->placeCaretAt(QPoint(int(std::lround(x / TwipsX)), int(std::lround(y / TwipsY))));
+        TextArea->setTextCursor(
+            TextArea->cursorForPosition(QPoint(int(std::lround(x / TwipsX)), int(std::lround(y / TwipsY)))));
         if (TextArea->SelStart() == p)
             TextArea->setSelStart(TextArea->SelStart() + TextArea->SelLength());
         TextArea->setSelLength(0);
@@ -192,6 +196,109 @@ bool Mainwin::stillInContextWord()
 bool Mainwin::stillInToolTip()
 {
     return false;
+}
+
+} // namespace qv
+
+namespace qv {
+
+namespace {
+
+// Waits for the window's text area, then routes its events to the window's handlers.
+class TextAreaEventsHook : public QObject {
+public:
+    explicit TextAreaEventsHook(Mainwin *win) : QObject(win), m_win(win) { win->installEventFilter(this); }
+
+    void attach()
+    {
+        if (m_attached || !m_win->TextArea)
+            return;
+        m_attached = true;
+        m_win->removeEventFilter(this);
+        Mainwin *win = m_win;
+        RichTextBox *ta = win->TextArea;
+        QPointer<Mainwin> guard(win);
+        ta->onChange = [guard] { if (guard) guard->TextArea_Change(); };
+        ta->onSelChange = [guard] { if (guard) guard->TextArea_SelChange(); };
+        ta->onClick = [guard] { if (guard) guard->TextArea_Click(); };
+        ta->onMouseDown = [guard](int button, int shift, int x, int y) {
+            if (guard)
+                guard->TextArea_MouseDown(button, shift, x * guard->TwipsX, y * guard->TwipsY);
+        };
+        ta->onMouseUp = [guard](int button, int shift, int x, int y) {
+            if (guard)
+                guard->TextArea_MouseUp(button, shift, x * guard->TwipsX, y * guard->TwipsY);
+        };
+        ta->viewport()->installEventFilter(this);
+        ta->setAcceptDrops(true);
+        m_viewport = ta->viewport();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_win) {
+            attach();
+            return false;
+        }
+        if (watched != m_viewport)
+            return false;
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *e = static_cast<QDropEvent *>(event);
+            int effect = 1;
+            m_win->TextArea_OLEDragOver(hasFiles(e->mimeData()), effect);
+            if (hasFiles(e->mimeData())) {
+                if (effect & 1) {
+                    e->setDropAction(Qt::CopyAction);
+                    e->accept();
+                } else {
+                    e->ignore();
+                }
+                return true;
+            }
+            break;
+        }
+        case QEvent::Drop: {
+            auto *e = static_cast<QDropEvent *>(event);
+            if (hasFiles(e->mimeData())) {
+                QStringList files;
+                for (const QUrl &u : e->mimeData()->urls())
+                    files << u.toLocalFile();
+                m_win->TextArea_OLEDragDrop(true, files);
+                e->setDropAction(Qt::CopyAction);
+                e->accept();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static bool hasFiles(const QMimeData *d)
+    {
+        if (!d || !d->hasUrls())
+            return false;
+        for (const QUrl &u : d->urls())
+            if (u.isLocalFile())
+                return true;
+        return false;
+    }
+    Mainwin *m_win;
+    QObject *m_viewport = nullptr;
+    bool m_attached = false;
+};
+
+} // namespace
+
+QObject *Mainwin::installTextAreaEvents(Mainwin *win)
+{
+    return new TextAreaEventsHook(win);
 }
 
 } // namespace qv
