@@ -177,10 +177,42 @@ public:
     void Form_Unload(bool &Cancel);
 
     // -- line colouring --
+    // Colours lines FromLine..ToLine (1-based) again from the template's coloured words.
+    void ColourLines(qsizetype FromLine, qsizetype ToLine);
+    // Shows line LineNumber (1-based) in the default colour.
+    void ClearLineColour(qsizetype LineNumber);
 
     // -- caret and status panels --
+    qsizetype CurrentLine();
+    qsizetype CurrentColumn();
+    qsizetype GetRTFPosition(qsizetype TextPos);
+    void UpdateCoOrds();
+    void ShowDocSize(qsizetype Lines);
+    // The status bar's mouse events, x and y in pixels of the bar; only the active child acts.
+    void StatusBar_MouseDown(int Button, int Shift, double x, double y);
+    void StatusBar_MouseMove(int Button, int Shift, double x, double y);
+    void StatusBar_MouseUp(int Button, int Shift, double x, double y);
+    void attachStatusBarEvents();
+    void chooseTemplateFromPanel();
+    QPointer<QObject> m_hookedStatusBar;
 
     // -- text-area events --
+    void TextArea_Change();
+    void TextChanged();
+    void TextArea_SelChange();
+    void TextArea_Click();
+    // A press clears CharTyped, so that clicking away from an edited line colours it again.
+    void TextArea_MouseDown(int Button, int Shift, double x, double y);
+    // x and y in twips, as the text area reports them.
+    void TextArea_MouseUp(int Button, int Shift, double x, double y);
+    // Drags: whether the data offers a file list, and the files it lists, in order.
+    void TextArea_OLEDragOver(bool HasFileList, int &Effect);
+    void TextArea_OLEDragDrop(bool HasFileList, const QStringList &Files);
+    bool stillInContextWord();
+    bool stillInToolTip();
+    // The text area's events reach the handlers above as soon as the text area exists.
+    static QObject *installTextAreaEvents(Mainwin *win);
+    QObject *m_textAreaEvents = installTextAreaEvents(this);
 
     // -- editing keys and completion --
     int FindListMatch(const QString &Prefix, const QStringList &List, int Count) const;

@@ -1,0 +1,1019 @@
+#include "platform/rich_text_box.h"
+
+#include "platform/rtf_dialect.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QTimer>
+
+namespace qv {
+
+// Colour index per Qt document position (the final block's separator included) and the
+// colour table the indexes point into.
+class RichTextModel {
+public:
+    std::vector<quint16> colours{0};
+    QList<quint32> table{0};
+    std::vector<QTextCharFormat> formats; // per table index, built on demand
+    // Colours that an insertion takes, when the program gives them (else the one before).
+    const std::vector<quint16> *pendingColours = nullptr;
+
+    const QTextCharFormat &format(int index)
+    {
+        if (formats.size() != std::size_t(table.size())) {
+            formats.assign(std::size_t(table.size()), QTextCharFormat());
+            for (qsizetype k = 0; k < table.size(); ++k)
+                formats[std::size_t(k)].setForeground(RichTextBox::toQColor(table[k]));
+        }
+        return formats[std::size_t(index)];
+    }
+};
+
+namespace {
+
+// Classic key code of a Qt key; 0 when it has none.
+int keyCodeOf(const QKeyEvent &e)
+{
+    const int k = e.key();
+    if (k >= Qt::Key_A && k <= Qt::Key_Z)
+        return k;
+    if (k >= Qt::Key_0 && k <= Qt::Key_9)
+        return (e.modifiers() & Qt::KeypadModifier) ? 96 + (k - Qt::Key_0) : k;
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
+        return 112 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_NumLock: return 144;
+    case Qt::Key_ScrollLock: return 145;
+    case Qt::Key_Semicolon: case Qt::Key_Colon: return 186;
+    case Qt::Key_Equal: case Qt::Key_Plus: return 187;
+    case Qt::Key_Comma: case Qt::Key_Less: return 188;
+    case Qt::Key_Minus: case Qt::Key_Underscore: return 189;
+    case Qt::Key_Period: case Qt::Key_Greater: return 190;
+    case Qt::Key_Slash: case Qt::Key_Question: return 191;
+    case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return 192;
+    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return 219;
+    case Qt::Key_Backslash: case Qt::Key_Bar: return 220;
+    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return 221;
+    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return 222;
+    default: return 0;
+    }
+}
+
+int shiftOf(Qt::KeyboardModifiers m)
+{
+    int s = 0;
+    if (m & Qt::ShiftModifier)
+        s |= 1;
+    if (m & Qt::ControlModifier)
+        s |= 2;
+    if (m & Qt::AltModifier)
+        s |= 4;
+    return s;
+}
+
+// Character the key types; 0 for keys that type nothing.
+int keyAsciiOf(const QKeyEvent &e)
+{
+    switch (e.key()) {
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Delete: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up:
+    case Qt::Key_Down: case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp:
+    case Qt::Key_PageDown: case Qt::Key_Insert:
+        return 0;
+    default: break;
+    }
+    if (e.modifiers() & Qt::ControlModifier) {
+        if (e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
+            return e.key() - Qt::Key_A + 1;
+        return 0;
+    }
+    const QString t = e.text();
+    if (t.isEmpty() || (t.at(0).unicode() < 32 && t.at(0).unicode() != 9) || t.at(0).unicode() == 127)
+        return 0;
+    return t.at(0).unicode();
+}
+
+int buttonOf(Qt::MouseButton b)
+{
+    switch (b) {
+    case Qt::LeftButton: return 1;
+    case Qt::RightButton: return 2;
+    case Qt::MiddleButton: return 4;
+    default: return 0;
+    }
+}
+
+QString toDocText(const QString &text)
+{
+    QString t = text;
+    if (t.contains(QLatin1Char('\r'))) {
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
+    return t;
+}
+
+} // namespace
+
+// Brackets one change made through the control: events are raised when the outermost ends.
+class RichTextBox::EditScope {
+public:
+    explicit EditScope(RichTextBox *b) : m_box(b) { ++b->m_editDepth; }
+    ~EditScope()
+    {
+        if (!m_box)
+            return;
+        if (--m_box->m_editDepth == 0)
+            m_box->afterEdit();
+    }
+    EditScope(const EditScope &) = delete;
+    EditScope &operator=(const EditScope &) = delete;
+
+private:
+    QPointer<RichTextBox> m_box;
+};
+
+RichTextBox::RichTextBox(QWidget *parent)
+    : QPlainTextEdit(parent), m_model(std::make_unique<RichTextModel>())
+{
+    setUndoRedoEnabled(false);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setFont(QFont(QStringLiteral("Courier New"), 10));
+    m_model->colours.assign(std::size_t(document()->characterCount()), 0);
+    connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
+    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &RichTextBox::onCursorMoved);
+    connect(this, &QPlainTextEdit::selectionChanged, this, &RichTextBox::onCursorMoved);
+}
+
+RichTextBox::~RichTextBox() = default;
+
+QColor RichTextBox::toQColor(quint32 v)
+{
+    return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
+}
+
+quint32 RichTextBox::fromQColor(const QColor &c)
+{
+    return quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16);
+}
+
+// ---- model upkeep ----
+
+void RichTextBox::onContentsChange(int from, int removed, int added)
+{
+    auto &cols = m_model->colours;
+    const std::size_t f = std::size_t(std::clamp<qsizetype>(from, 0, qsizetype(cols.size())));
+    const std::size_t r = std::min(std::size_t(qMax(0, removed)), cols.size() - f);
+    const quint16 inherit = f > 0 ? cols[f - 1] : (cols.empty() ? 0 : cols[0]);
+    cols.erase(cols.begin() + qsizetype(f), cols.begin() + qsizetype(f + r));
+    const std::vector<quint16> *given = m_model->pendingColours;
+    if (given && given->size() == std::size_t(qMax(0, added)))
+        cols.insert(cols.begin() + qsizetype(f), given->begin(), given->end());
+    else
+        cols.insert(cols.begin() + qsizetype(f), std::size_t(qMax(0, added)), inherit);
+    const std::size_t want = std::size_t(document()->characterCount());
+    if (cols.size() != want)
+        cols.resize(want, 0);
+
+    ++m_revision;
+    ++m_colourRevision;
+    m_textChangedPending = true;
+
+    const QTextBlock first = document()->findBlock(from);
+    const QTextBlock last = document()->findBlock(from + qMax(0, added));
+    const int b0 = first.isValid() ? first.blockNumber() : 0;
+    const int b1 = last.isValid() ? last.blockNumber() : document()->blockCount() - 1;
+    if (b1 - b0 <= 64) {
+        applyColoursToBlocks(b0, b1);
+    } else {
+        applyColoursToBlocks(b0, b0);
+        applyColoursToBlocks(b1, b1);
+        markBlocksStale(b0 + 1, b1 - 1);
+    }
+
+    if (m_editDepth == 0) {
+        // A change from outside the control's own entry points: report it once Qt is done.
+        QPointer<RichTextBox> self(this);
+        QTimer::singleShot(0, this, [self]() {
+            if (self && self->m_editDepth == 0 && self->m_textChangedPending)
+                self->afterEdit();
+        });
+    }
+}
+
+void RichTextBox::onCursorMoved()
+{
+    if (m_editDepth == 0 && !m_textChangedPending)
+        raiseSelChangeIfMoved();
+}
+
+void RichTextBox::afterEdit()
+{
+    QPointer<RichTextBox> self(this);
+    if (m_textChangedPending) {
+        m_textChangedPending = false;
+        if (onChange)
+            onChange();
+        if (!self)
+            return;
+    }
+    raiseSelChangeIfMoved();
+}
+
+void RichTextBox::raiseSelChangeIfMoved()
+{
+    const qsizetype s = SelStart();
+    const qsizetype l = SelLength();
+    if (s == m_lastSelStart && l == m_lastSelLength)
+        return;
+    m_lastSelStart = s;
+    m_lastSelLength = l;
+    if (onSelChange)
+        onSelChange();
+}
+
+void RichTextBox::replaceDocRange(int from, int to, const QString &plain,
+                                  const std::vector<int> *colours)
+{
+    std::vector<quint16> given;
+    if (colours) {
+        given.reserve(colours->size());
+        for (int c : *colours)
+            given.push_back(quint16(c));
+        m_model->pendingColours = &given;
+    }
+    QTextCursor c(document());
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    if (plain.isEmpty())
+        c.removeSelectedText();
+    else
+        c.insertText(plain);
+    m_model->pendingColours = nullptr;
+}
+
+// ---- painting colours onto the layout ----
+
+void RichTextBox::applyColoursToBlocks(int firstBlock, int lastBlock)
+{
+    QTextDocument *doc = document();
+    const auto &cols = m_model->colours;
+    const int tableSize = int(m_model->table.size());
+    for (QTextBlock b = doc->findBlockByNumber(firstBlock); b.isValid() && b.blockNumber() <= lastBlock;
+         b = b.next()) {
+        QList<QTextLayout::FormatRange> ranges;
+        const int pos = b.position();
+        const int len = b.length() - 1;
+        int k = 0;
+        while (k < len) {
+            const std::size_t at = std::size_t(pos + k);
+            const int c = at < cols.size() ? cols[at] : 0;
+            int e = k + 1;
+            while (e < len && std::size_t(pos + e) < cols.size() && cols[std::size_t(pos + e)] == c)
+                ++e;
+            if (c > 0 && c < tableSize)
+                ranges.append({k, e - k, m_model->format(c)});
+            k = e;
+        }
+        if (QTextLayout *l = b.layout()) {
+            if (!ranges.isEmpty() || !l->formats().isEmpty())
+                l->setFormats(ranges);
+        }
+        b.setUserState(int(m_paintStamp & 0x3FFFFFFF));
+    }
+}
+
+void RichTextBox::markAllColoursStale()
+{
+    ++m_paintStamp;
+    if (!m_redraw)
+        return;
+    viewport()->update();
+}
+
+void RichTextBox::markBlocksStale(int firstBlock, int lastBlock)
+{
+    for (QTextBlock b = document()->findBlockByNumber(firstBlock); b.isValid() && b.blockNumber() <= lastBlock;
+         b = b.next())
+        b.setUserState(-1);
+    viewport()->update();
+}
+
+void RichTextBox::paintStaleVisibleBlocks()
+{
+    const int stamp = int(m_paintStamp & 0x3FFFFFFF);
+    QTextBlock b = firstVisibleBlock();
+    const int lineHeight = qMax(1, fontMetrics().lineSpacing());
+    int budget = viewport()->height() / lineHeight + 2;
+    int first = -1, last = -1;
+    for (; b.isValid() && budget > 0; b = b.next(), --budget) {
+        if (b.userState() == stamp)
+            continue;
+        applyColoursToBlocks(b.blockNumber(), b.blockNumber());
+        if (first < 0)
+            first = b.blockNumber();
+        last = b.blockNumber();
+    }
+    if (first >= 0) {
+        // Flushes the range that setFormats noted, so it is not merged into the next edit.
+        const QTextBlock fb = document()->findBlockByNumber(first);
+        const QTextBlock lb = document()->findBlockByNumber(last);
+        document()->markContentsDirty(fb.position(), lb.position() + lb.length() - fb.position());
+    }
+}
+
+void RichTextBox::paintEvent(QPaintEvent *e)
+{
+    if (!m_redraw)
+        return;
+    paintStaleVisibleBlocks();
+    QPlainTextEdit::paintEvent(e);
+}
+
+// ---- text ----
+
+QString RichTextBox::Text() const
+{
+    if (m_textCacheRev != m_revision) {
+        QString t = toPlainText();
+        t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        m_textCache = t;
+        m_textCacheRev = m_revision;
+    }
+    return m_textCache;
+}
+
+qsizetype RichTextBox::textLength() const
+{
+    return qsizetype(document()->characterCount() - 1) + qsizetype(document()->blockCount() - 1);
+}
+
+void RichTextBox::setText(const QString &text)
+{
+    EditScope scope(this);
+    const QString plain = toDocText(text);
+    const QString old = toPlainText();
+    if (plain == old)
+        return;
+    const int v = vScroll(), h = hScroll();
+    qsizetype p = 0;
+    const qsizetype n = qMin(plain.size(), old.size());
+    while (p < n && plain[p] == old[p])
+        ++p;
+    qsizetype s = 0;
+    while (s < n - p && plain[plain.size() - 1 - s] == old[old.size() - 1 - s])
+        ++s;
+    replaceDocRange(int(p), int(old.size() - s), plain.mid(p, plain.size() - p - s), nullptr);
+    QTextCursor c(document());
+    c.setPosition(0);
+    QPlainTextEdit::setTextCursor(c);
+    setVScroll(v);
+    setHScroll(h);
+}
+
+// ---- RTF ----
+
+namespace {
+rtf::Font fontOf(const QFont &f, int charset)
+{
+    rtf::Font r;
+    r.name = f.family();
+    r.size = f.pointSizeF() > 0 ? f.pointSizeF() : 10;
+    r.bold = f.bold();
+    r.italic = f.italic();
+    r.underline = f.underline();
+    r.strike = f.strikeOut();
+    r.charset = charset;
+    return r;
+}
+} // namespace
+
+QString RichTextBox::TextRTF() const
+{
+    if (m_rtfCacheRev != m_colourRevision) {
+        const QString plain = toPlainText();
+        m_rtfCache = rtf::write(fontOf(font(), m_charset), m_model->table, plain,
+                                m_model->colours.data(), qsizetype(m_model->colours.size()), true);
+        m_rtfCacheRev = m_colourRevision;
+    }
+    return m_rtfCache;
+}
+
+void RichTextBox::setTextRTF(const QString &rtfText)
+{
+    EditScope scope(this);
+    rtf::Parsed p = rtf::read(rtfText, true);
+    const QString old = toPlainText();
+    std::vector<quint16> cols = std::move(p.colours);
+    cols.push_back(0); // the final separator
+    if (p.text == old) {
+        if (cols != m_model->colours || p.table != m_model->table) {
+            m_model->colours = std::move(cols);
+            m_model->table = p.table;
+            m_model->formats.clear();
+            ++m_colourRevision;
+            markAllColoursStale();
+        }
+        return;
+    }
+    const int v = vScroll(), h = hScroll();
+    qsizetype a = 0;
+    const qsizetype n = qMin(p.text.size(), old.size());
+    while (a < n && p.text[a] == old[a])
+        ++a;
+    qsizetype s = 0;
+    while (s < n - a && p.text[p.text.size() - 1 - s] == old[old.size() - 1 - s])
+        ++s;
+    m_model->table = p.table;
+    m_model->formats.clear();
+    replaceDocRange(int(a), int(old.size() - s), p.text.mid(a, p.text.size() - a - s), nullptr);
+    cols.resize(std::size_t(document()->characterCount()), 0);
+    m_model->colours = std::move(cols);
+    ++m_colourRevision;
+    markAllColoursStale();
+    QTextCursor c(document());
+    c.setPosition(0);
+    QPlainTextEdit::setTextCursor(c);
+    setVScroll(v);
+    setHScroll(h);
+}
+
+QString RichTextBox::SelRTF() const
+{
+    const QTextCursor c = textCursor();
+    const int a = c.selectionStart(), b = c.selectionEnd();
+    QString sel = c.selectedText();
+    sel.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    sel.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    const std::size_t from = std::min(std::size_t(a), m_model->colours.size());
+    const std::size_t len = std::min(std::size_t(b - a), m_model->colours.size() - from);
+    return rtf::write(fontOf(font(), m_charset), m_model->table, sel, m_model->colours.data() + from,
+                      qsizetype(len), false);
+}
+
+void RichTextBox::setSelRTF(const QString &rtfText)
+{
+    EditScope scope(this);
+    const rtf::Parsed p = rtf::read(rtfText, false);
+    std::vector<int> cols;
+    cols.reserve(p.colours.size());
+    std::vector<int> map(std::size_t(p.table.size()), 0);
+    for (qsizetype k = 1; k < p.table.size(); ++k)
+        map[std::size_t(k)] = ensureColourIndex(p.table[k]);
+    for (quint16 c : p.colours)
+        cols.push_back(map[c]);
+    QTextCursor c = textCursor();
+    const int from = c.selectionStart();
+    replaceDocRange(from, c.selectionEnd(), p.text, &cols);
+    c.setPosition(from + int(p.text.size()));
+    QPlainTextEdit::setTextCursor(c);
+    ++m_colourRevision;
+}
+
+// ---- selection ----
+
+qsizetype RichTextBox::toTextPos(int docPos) const
+{
+    const QTextBlock b = document()->findBlock(qMax(0, docPos));
+    return qsizetype(docPos) + (b.isValid() ? b.blockNumber() : document()->blockCount() - 1);
+}
+
+int RichTextBox::toDocPos(qsizetype textPos) const
+{
+    const QTextDocument *doc = document();
+    if (textPos <= 0)
+        return 0;
+    int lo = 0, hi = doc->blockCount() - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        const QTextBlock b = doc->findBlockByNumber(mid);
+        if (qsizetype(b.position()) + mid <= textPos)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    const QTextBlock b = doc->findBlockByNumber(lo);
+    const qsizetype off = textPos - (qsizetype(b.position()) + lo);
+    return b.position() + int(qMin<qsizetype>(off, b.length() - 1));
+}
+
+qsizetype RichTextBox::SelStart() const
+{
+    return toTextPos(textCursor().selectionStart());
+}
+
+qsizetype RichTextBox::SelLength() const
+{
+    const QTextCursor c = textCursor();
+    return toTextPos(c.selectionEnd()) - toTextPos(c.selectionStart());
+}
+
+void RichTextBox::setSelStart(qsizetype pos)
+{
+    EditScope scope(this);
+    QTextCursor c = textCursor();
+    c.setPosition(toDocPos(pos));
+    QPlainTextEdit::setTextCursor(c);
+}
+
+void RichTextBox::setSelLength(qsizetype length)
+{
+    EditScope scope(this);
+    QTextCursor c = textCursor();
+    const int start = c.selectionStart();
+    c.setPosition(start);
+    c.setPosition(toDocPos(toTextPos(start) + qMax<qsizetype>(0, length)), QTextCursor::KeepAnchor);
+    QPlainTextEdit::setTextCursor(c);
+}
+
+void RichTextBox::setSelection(qsizetype start, qsizetype length)
+{
+    EditScope scope(this);
+    QTextCursor c = textCursor();
+    const int a = toDocPos(start);
+    c.setPosition(a);
+    c.setPosition(toDocPos(toTextPos(a) + qMax<qsizetype>(0, length)), QTextCursor::KeepAnchor);
+    QPlainTextEdit::setTextCursor(c);
+}
+
+QString RichTextBox::SelText() const
+{
+    QString t = textCursor().selectedText();
+    t.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    t.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
+    return t;
+}
+
+void RichTextBox::setSelText(const QString &text)
+{
+    EditScope scope(this);
+    QTextCursor c = textCursor();
+    const QString plain = toDocText(text);
+    if (plain.isEmpty()) {
+        if (!c.hasSelection())
+            return;
+        c.removeSelectedText();
+    } else {
+        c.insertText(plain);
+    }
+    QPlainTextEdit::setTextCursor(c);
+}
+
+quint32 RichTextBox::SelColor() const
+{
+    return m_model->table.value(colourIndexAt(SelStart()), defaultColour());
+}
+
+void RichTextBox::setSelColor(quint32 colour)
+{
+    const QTextCursor c = textCursor();
+    const int idx = ensureColourIndex(colour);
+    auto &cols = m_model->colours;
+    bool changed = false;
+    for (int p = c.selectionStart(); p < c.selectionEnd() && std::size_t(p) < cols.size(); ++p)
+        if (cols[std::size_t(p)] != idx) {
+            cols[std::size_t(p)] = quint16(idx);
+            changed = true;
+        }
+    if (!changed)
+        return;
+    ++m_colourRevision;
+    markBlocksStale(document()->findBlock(c.selectionStart()).blockNumber(),
+                    document()->findBlock(c.selectionEnd()).blockNumber());
+}
+
+// ---- font ----
+
+void RichTextBox::setWholeFont(const QFont &f)
+{
+    QPlainTextEdit::setFont(f);
+    ++m_colourRevision; // the RTF carries the font
+}
+
+QString RichTextBox::SelFontName() const { return font().family(); }
+void RichTextBox::setSelFontName(const QString &name)
+{
+    QFont f = font();
+    f.setFamily(name);
+    setWholeFont(f);
+}
+double RichTextBox::SelFontSize() const { return font().pointSizeF(); }
+void RichTextBox::setSelFontSize(double points)
+{
+    if (points <= 0)
+        return;
+    QFont f = font();
+    f.setPointSizeF(points);
+    setWholeFont(f);
+}
+bool RichTextBox::SelBold() const { return font().bold(); }
+void RichTextBox::setSelBold(bool on)
+{
+    QFont f = font();
+    f.setBold(on);
+    setWholeFont(f);
+}
+bool RichTextBox::SelItalic() const { return font().italic(); }
+void RichTextBox::setSelItalic(bool on)
+{
+    QFont f = font();
+    f.setItalic(on);
+    setWholeFont(f);
+}
+bool RichTextBox::SelUnderline() const { return font().underline(); }
+void RichTextBox::setSelUnderline(bool on)
+{
+    QFont f = font();
+    f.setUnderline(on);
+    setWholeFont(f);
+}
+bool RichTextBox::SelStrikeThru() const { return font().strikeOut(); }
+void RichTextBox::setSelStrikeThru(bool on)
+{
+    QFont f = font();
+    f.setStrikeOut(on);
+    setWholeFont(f);
+}
+int RichTextBox::FontCharset() const { return m_charset; }
+void RichTextBox::setFontCharset(int charset)
+{
+    m_charset = charset;
+    ++m_colourRevision;
+}
+
+// ---- input gate ----
+
+void RichTextBox::setEnabled(bool on)
+{
+    m_enabled = on;
+}
+
+// ---- redraw and scroll ----
+
+void RichTextBox::setRedraw(bool on)
+{
+    if (m_redraw == on)
+        return;
+    m_redraw = on;
+    setUpdatesEnabled(on);
+    if (on)
+        viewport()->update();
+}
+
+qsizetype RichTextBox::firstVisibleLine() const
+{
+    return firstVisibleBlock().blockNumber();
+}
+
+void RichTextBox::setFirstVisibleLine(qsizetype line)
+{
+    verticalScrollBar()->setValue(int(line));
+}
+
+int RichTextBox::vScroll() const { return verticalScrollBar()->value(); }
+void RichTextBox::setVScroll(int value) { verticalScrollBar()->setValue(value); }
+int RichTextBox::hScroll() const { return horizontalScrollBar()->value(); }
+void RichTextBox::setHScroll(int value) { horizontalScrollBar()->setValue(value); }
+
+// ---- lines ----
+
+qsizetype RichTextBox::lineCount() const { return qMax(1, document()->blockCount()); }
+
+qsizetype RichTextBox::lineOfPosition(qsizetype pos) const
+{
+    return document()->findBlock(toDocPos(pos)).blockNumber();
+}
+
+qsizetype RichTextBox::lineStart(qsizetype line) const
+{
+    const QTextBlock b = document()->findBlockByNumber(int(line));
+    return b.isValid() ? qsizetype(b.position()) + b.blockNumber() : textLength();
+}
+
+qsizetype RichTextBox::lineLength(qsizetype line) const
+{
+    const QTextBlock b = document()->findBlockByNumber(int(line));
+    return b.isValid() ? b.length() - 1 : 0;
+}
+
+QString RichTextBox::lineText(qsizetype line) const
+{
+    const QTextBlock b = document()->findBlockByNumber(int(line));
+    return b.isValid() ? b.text() : QString();
+}
+
+// ---- colours ----
+
+QList<quint32> RichTextBox::colourTable() const { return m_model->table; }
+quint32 RichTextBox::defaultColour() const { return m_model->table.value(0, 0); }
+
+int RichTextBox::ensureColourIndex(quint32 colour)
+{
+    auto &t = m_model->table;
+    for (qsizetype k = 0; k < t.size(); ++k)
+        if (t[k] == colour)
+            return int(k);
+    t.push_back(colour);
+    m_model->formats.clear();
+    return int(t.size() - 1);
+}
+
+int RichTextBox::colourIndexAt(qsizetype pos) const
+{
+    const std::size_t p = std::size_t(toDocPos(pos));
+    return p < m_model->colours.size() ? m_model->colours[p] : 0;
+}
+
+std::vector<quint32> RichTextBox::blockColours(int block) const
+{
+    const QTextBlock b = document()->findBlockByNumber(block);
+    std::vector<quint32> out;
+    if (!b.isValid())
+        return out;
+    out.reserve(std::size_t(b.length()));
+    for (int k = 0; k < b.length(); ++k) {
+        const std::size_t p = std::size_t(b.position() + k);
+        const int c = p < m_model->colours.size() ? m_model->colours[p] : 0;
+        out.push_back(m_model->table.value(c, defaultColour()));
+    }
+    return out;
+}
+
+void RichTextBox::setBlockColours(int block, const std::vector<quint32> &colours)
+{
+    const QTextBlock b = document()->findBlockByNumber(block);
+    if (!b.isValid())
+        return;
+    bool changed = false;
+    for (int k = 0; k < b.length(); ++k) {
+        const std::size_t p = std::size_t(b.position() + k);
+        if (p >= m_model->colours.size())
+            break;
+        const quint32 v = std::size_t(k) < colours.size() ? colours[std::size_t(k)] : defaultColour();
+        const quint16 idx = quint16(v == defaultColour() ? 0 : ensureColourIndex(v));
+        if (m_model->colours[p] != idx) {
+            m_model->colours[p] = idx;
+            changed = true;
+        }
+    }
+    if (changed) {
+        ++m_colourRevision;
+        markBlocksStale(block, block);
+    }
+}
+
+// ---- input ----
+
+void RichTextBox::keyPressEvent(QKeyEvent *e)
+{
+    QPointer<RichTextBox> self(this);
+    int code = keyCodeOf(*e);
+    const int shift = shiftOf(e->modifiers());
+    if (!m_enabled) {
+        // Only Esc gets through, to the handlers: it cancels a running pass.
+        if (e->key() == Qt::Key_Escape) {
+            if (onKeyDown)
+                onKeyDown(code, shift);
+            int ascii = 27;
+            if (self && onKeyPress)
+                onKeyPress(ascii);
+        }
+        e->accept();
+        return;
+    }
+    EditScope scope(this);
+    if (onKeyDown) {
+        onKeyDown(code, shift);
+        if (!self)
+            return;
+        if (code == 0) {
+            e->accept();
+            return;
+        }
+    }
+    const int ascii0 = keyAsciiOf(*e);
+    int ascii = ascii0;
+    if (ascii0 != 0 && onKeyPress) {
+        onKeyPress(ascii);
+        if (!self)
+            return;
+        if (ascii == 0) {
+            e->accept();
+            return;
+        }
+    }
+    if (ascii != ascii0 && ascii >= 32) {
+        QKeyEvent changed(e->type(), 0, e->modifiers() & ~Qt::ControlModifier, QString(QChar(ascii)));
+        QPlainTextEdit::keyPressEvent(&changed);
+        return;
+    }
+    if (ascii != ascii0) {
+        const int key = ascii == 13 ? Qt::Key_Return : ascii == 9 ? Qt::Key_Tab : ascii == 8 ? Qt::Key_Backspace : 0;
+        if (key) {
+            QKeyEvent changed(e->type(), key, Qt::NoModifier, QString(QChar(ascii)));
+            QPlainTextEdit::keyPressEvent(&changed);
+        }
+        return;
+    }
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void RichTextBox::keyReleaseEvent(QKeyEvent *e)
+{
+    if (e->isAutoRepeat() || (!m_enabled && e->key() != Qt::Key_Escape)) {
+        e->accept();
+        return;
+    }
+    int code = keyCodeOf(*e);
+    if (onKeyUp) {
+        QPointer<RichTextBox> self(this);
+        onKeyUp(code, shiftOf(e->modifiers()));
+        if (!self)
+            return;
+    }
+    if (code != 0)
+        QPlainTextEdit::keyReleaseEvent(e);
+}
+
+void RichTextBox::inputMethodEvent(QInputMethodEvent *e)
+{
+    if (!m_enabled) {
+        e->accept();
+        return;
+    }
+    EditScope scope(this);
+    QPlainTextEdit::inputMethodEvent(e);
+}
+
+void RichTextBox::mousePressEvent(QMouseEvent *e)
+{
+    if (!m_enabled) {
+        e->accept();
+        return;
+    }
+    QPointer<RichTextBox> self(this);
+    if (onMouseDown) {
+        const QPoint p = e->position().toPoint();
+        onMouseDown(buttonOf(e->button()), shiftOf(e->modifiers()), p.x(), p.y());
+        if (!self)
+            return;
+    }
+    m_mousePressed = true;
+    EditScope scope(this);
+    QPlainTextEdit::mousePressEvent(e);
+}
+
+void RichTextBox::mouseReleaseEvent(QMouseEvent *e)
+{
+    if (!m_enabled) {
+        e->accept();
+        return;
+    }
+    QPointer<RichTextBox> self(this);
+    {
+        EditScope scope(this);
+        QPlainTextEdit::mouseReleaseEvent(e);
+    }
+    if (!self)
+        return;
+    const bool wasPressed = m_mousePressed;
+    m_mousePressed = false;
+    if (onMouseUp) {
+        const QPoint p = e->position().toPoint();
+        onMouseUp(buttonOf(e->button()), shiftOf(e->modifiers()), p.x(), p.y());
+        if (!self)
+            return;
+    }
+    if (wasPressed && e->button() == Qt::LeftButton && onClick)
+        onClick();
+}
+
+void RichTextBox::mouseDoubleClickEvent(QMouseEvent *e)
+{
+    if (!m_enabled) {
+        e->accept();
+        return;
+    }
+    EditScope scope(this);
+    QPlainTextEdit::mouseDoubleClickEvent(e);
+}
+
+void RichTextBox::mouseMoveEvent(QMouseEvent *e)
+{
+    if (!m_enabled) {
+        e->accept();
+        return;
+    }
+    EditScope scope(this);
+    QPlainTextEdit::mouseMoveEvent(e);
+}
+
+void RichTextBox::wheelEvent(QWheelEvent *e)
+{
+    if (!m_enabled) {
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::wheelEvent(e);
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData *source) const
+{
+    return m_enabled && source && source->hasText();
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData *source)
+{
+    if (!m_enabled || !source || !source->hasText())
+        return;
+    // Plain text only: foreign formatting would break the dialect the colouring relies on.
+    EditScope scope(this);
+    QTextCursor c = textCursor();
+    c.insertText(toDocText(source->text()));
+    QPlainTextEdit::setTextCursor(c);
+}
+
+void RichTextBox::contextMenuEvent(QContextMenuEvent *e)
+{
+    if (!m_enabled) {
+        e->accept();
+        return;
+    }
+    e->ignore(); // the document window offers its own menu
+}
+
+void RichTextBox::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (!m_enabled) {
+        e->ignore();
+        return;
+    }
+    QPlainTextEdit::dragEnterEvent(e);
+}
+
+void RichTextBox::dropEvent(QDropEvent *e)
+{
+    if (!m_enabled) {
+        e->ignore();
+        return;
+    }
+    EditScope scope(this);
+    QPlainTextEdit::dropEvent(e);
+}
+
+} // namespace qv
+
+namespace qv {
+
+void RichTextBox::cut()
+{
+    if (!m_enabled)
+        return;
+    EditScope scope(this);
+    QPlainTextEdit::cut();
+}
+
+void RichTextBox::paste()
+{
+    if (!m_enabled)
+        return;
+    EditScope scope(this);
+    QPlainTextEdit::paste();
+}
+
+} // namespace qv

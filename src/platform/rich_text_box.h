@@ -1,0 +1,188 @@
+#pragma once
+// The document's rich-text control: a plain-text view over a model of text plus one colour
+// index per character. Colours are painted onto the layout of each block, never stored as
+// document formats, so colouring leaves the text, Qt's undo history and the modified flag alone.
+//
+// Positions (SelStart, SelLength, line starts) are 0-based and count a line break as two
+// characters, as Text (CR LF) does; a position inside a CR LF pair snaps before the CR.
+// TextRTF/SelRTF speak the RTF dialect the colouring passes rely on (see rtf_writer.h).
+//
+// Events are raised synchronously, in the order of the original control: KeyDown, KeyPress,
+// (the edit), Change, SelChange, KeyUp. Setters raise Change only when the text really changes
+// and SelChange when the selection moves. Key handlers consume a key by setting its code to 0.
+
+#include <QColor>
+#include <QList>
+#include <QPlainTextEdit>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace qv {
+
+class RichTextModel;
+
+class RichTextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit RichTextBox(QWidget *parent = nullptr);
+    ~RichTextBox() override;
+
+    // ---- events (one handler each; the document window hooks them) ----
+    std::function<void()> onChange;
+    std::function<void()> onSelChange;
+    std::function<void(int &keyCode, int shift)> onKeyDown;
+    std::function<void(int &keyAscii)> onKeyPress;
+    std::function<void(int &keyCode, int shift)> onKeyUp;
+    // button: 1 left, 2 right, 4 middle; shift: 1 Shift, 2 Ctrl, 4 Alt; x, y in pixels.
+    std::function<void(int button, int shift, int x, int y)> onMouseDown;
+    std::function<void(int button, int shift, int x, int y)> onMouseUp;
+    std::function<void()> onClick;
+
+    // ---- text ----
+    QString Text() const;                     // line breaks as CR LF; cached per revision
+    void setText(const QString &text);        // CR LF, lone CR and lone LF all break a line
+    qsizetype textLength() const;             // Len(Text) without building it
+
+    // ---- RTF ----
+    QString TextRTF() const;                  // cached per revision
+    // Text equal to the current text: only the colours change (no reset, no scroll jump).
+    // Otherwise only the changed middle of the text is replaced.
+    void setTextRTF(const QString &rtf);
+    QString SelRTF() const;
+    void setSelRTF(const QString &rtf);
+
+    // ---- selection ----
+    qsizetype SelStart() const;
+    void setSelStart(qsizetype pos);          // collapses the selection
+    qsizetype SelLength() const;
+    void setSelLength(qsizetype length);      // extends to the right of SelStart
+    void setSelection(qsizetype start, qsizetype length);
+    QString SelText() const;
+    void setSelText(const QString &text);     // replaces the selection; caret after the text
+    // Colour value of the selection's first character (red in the low byte); setting it
+    // colours the selection.
+    quint32 SelColor() const;
+    void setSelColor(quint32 colour);
+
+    // ---- font (one font for the whole control) ----
+    QString SelFontName() const;
+    void setSelFontName(const QString &name);
+    double SelFontSize() const;
+    void setSelFontSize(double points);
+    bool SelBold() const;
+    void setSelBold(bool on);
+    bool SelItalic() const;
+    void setSelItalic(bool on);
+    bool SelUnderline() const;
+    void setSelUnderline(bool on);
+    bool SelStrikeThru() const;
+    void setSelStrikeThru(bool on);
+    int FontCharset() const;
+    void setFontCharset(int charset);
+
+    // ---- input gate ----
+    // Disabled, the control keeps its focus and looks the same but takes no input; Esc still
+    // reaches the key handlers (so a running pass can be cancelled). Hides QWidget's own.
+    bool Enabled() const { return m_enabled; }
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool on);
+
+    // ---- redraw and scroll ----
+    void setRedraw(bool on);                  // off: nothing is painted until it is on again
+    bool redraw() const { return m_redraw; }
+    qsizetype firstVisibleLine() const;
+    void setFirstVisibleLine(qsizetype line);
+    int vScroll() const;
+    void setVScroll(int value);
+    int hScroll() const;
+    void setHScroll(int value);
+
+    // ---- lines (0-based), answered from the model ----
+    qsizetype lineCount() const;
+    qsizetype lineOfPosition(qsizetype pos) const;
+    qsizetype lineStart(qsizetype line) const;
+    qsizetype lineLength(qsizetype line) const; // without its line break
+    QString lineText(qsizetype line) const;
+
+    // ---- position mapping between Text positions and Qt document positions ----
+    qsizetype toTextPos(int docPos) const;
+    int toDocPos(qsizetype textPos) const;
+
+    // ---- colours ----
+    // The colour table as the last RTF set it (entry 0 the default text colour).
+    QList<quint32> colourTable() const;
+    quint32 defaultColour() const;
+    // Colour values of one block's characters plus one for its line break.
+    std::vector<quint32> blockColours(int block) const;
+    // Paints one block (values beyond the block are ignored; missing ones are the default).
+    void setBlockColours(int block, const std::vector<quint32> &colours);
+    // Colour index (into colourTable) of the character at a Text position.
+    int colourIndexAt(qsizetype pos) const;
+
+    // Bumped by every change of the text (not of colours alone).
+    quint64 revision() const { return m_revision; }
+    // Bumped by every change of text or colours.
+    quint64 colourRevision() const { return m_colourRevision; }
+
+    // Colour value (red in the low byte) <-> QColor.
+    static QColor toQColor(quint32 value);
+    static quint32 fromQColor(const QColor &c);
+
+public slots:
+    // Clipboard commands through the control's own entry points, so Change/SelChange follow.
+    void cut();
+    void paste();
+
+protected:
+    void keyPressEvent(QKeyEvent *e) override;
+    void keyReleaseEvent(QKeyEvent *e) override;
+    void inputMethodEvent(QInputMethodEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+    void insertFromMimeData(const QMimeData *source) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void contextMenuEvent(QContextMenuEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
+
+private:
+    friend class RichTextBoxTestAccess;
+    class EditScope;
+
+    void onContentsChange(int from, int removed, int added);
+    void onCursorMoved();
+    void afterEdit();                          // raises Change/SelChange for finished edits
+    void raiseSelChangeIfMoved();
+    void replaceDocRange(int from, int to, const QString &plain, const std::vector<int> *colours);
+    void applyColoursToBlocks(int firstBlock, int lastBlock);
+    void markAllColoursStale();
+    void markBlocksStale(int firstBlock, int lastBlock);
+    void paintStaleVisibleBlocks();
+    void setWholeFont(const QFont &f);
+    int ensureColourIndex(quint32 colour);
+
+    std::unique_ptr<RichTextModel> m_model;
+    bool m_enabled = true;
+    bool m_redraw = true;
+    int m_charset = 0;
+    int m_editDepth = 0;
+    bool m_textChangedPending = false;
+    qsizetype m_lastSelStart = 0;
+    qsizetype m_lastSelLength = 0;
+    quint64 m_revision = 1;
+    quint64 m_colourRevision = 1;
+    quint64 m_paintStamp = 1;
+    mutable quint64 m_textCacheRev = 0;
+    mutable QString m_textCache;
+    mutable quint64 m_rtfCacheRev = 0;
+    mutable QString m_rtfCache;
+    bool m_mousePressed = false;
+};
+
+} // namespace qv
