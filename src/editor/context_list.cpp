@@ -5,7 +5,7 @@
 #include "editor/mainwin.h"
 #include "editor/popup_windows.h"
 #include "platform/list_view.h"
-#include "editor/text_area_access.h"
+#include "platform/rich_text_box.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -169,8 +169,8 @@ void ContextList::WriteIt()
         const qsizetype end = k != 0 ? s + k - 1 : text.size();
         const bool keep = owner->DontChange;
         owner->DontChange = true;
-        textarea::setSelection(*ta, owner->ContextListTextStart, end - owner->ContextListTextStart);
-        textarea::setSelText(*ta, m_list->rowText(cur));
+        ta->setSelection(owner->ContextListTextStart, end - owner->ContextListTextStart);
+        ta->setSelText(m_list->rowText(cur));
         owner->DontChange = keep;
         owner->markEditedByCompletion();
     }

@@ -10,7 +10,7 @@
 #include "editor/tool_tip.h"
 #include "platform/key_adapter.h"
 #include "platform/list_view.h"
-#include "editor/text_area_access.h"
+#include "platform/rich_text_box.h"
 #include "platform/status_bar.h"
 #include "platform/tools.h"
 
@@ -77,6 +77,25 @@ int stepForward(const QString &text, qsizetype pos)
     if (pos + 1 < text.size() && text.at(pos) == QLatin1Char('\r') && text.at(pos + 1) == QLatin1Char('\n'))
         return 2;
     return 1;
+}
+
+QFont fontAtCaret(const RichTextBox &ta)
+{
+    QFont f = ta.font();
+    const QString name = ta.SelFontName();
+    if (!name.isEmpty())
+        f.setFamily(name);
+    const double size = ta.SelFontSize();
+    if (size > 0)
+        f.setPointSizeF(size);
+    return f;
+}
+
+// The caret's rectangle in screen pixels.
+QRect caretOnScreen(const RichTextBox &ta)
+{
+    const QRect r = ta.cursorRect();
+    return QRect(ta.viewport()->mapToGlobal(r.topLeft()), r.size());
 }
 
 } // namespace
@@ -216,9 +235,9 @@ void Mainwin::UnindentLine(qsizetype Line)
     };
     const qsizetype newStart = shifted(selStart);
     const qsizetype newEnd = shifted(selEnd);
-    textarea::setSelection(*TextArea, start, tw);
-    textarea::setSelText(*TextArea, QString());
-    textarea::setSelection(*TextArea, newStart, newEnd - newStart);
+    TextArea->setSelection(start, tw);
+    TextArea->setSelText(QString());
+    TextArea->setSelection(newStart, newEnd - newStart);
     markEditedByCompletion();
 }
 
@@ -305,18 +324,18 @@ void Mainwin::TextArea_KeyDown(int &KeyCode, int Shift)
         if (selLength > 1 && !OvertypeSel) {
             const qsizetype end = selStart + selLength;
             const qsizetype newEnd = end - stepBack(text, end);
-            textarea::setSelection(*TextArea, selStart, newEnd - selStart);
+            TextArea->setSelection(selStart, newEnd - selStart);
         } else if (selStart > 0) {
             const int step = stepBack(text, selStart);
             OvertypeSel = true;
-            textarea::setSelection(*TextArea, selStart - step, selLength + step);
+            TextArea->setSelection(selStart - step, selLength + step);
         }
     } else if (Shift == vbShiftMask && KeyCode == vbKeyRight && Overtype && OvertypeSel) {
         KeyCode = 0;
         const int step = std::min<qsizetype>(stepForward(text, selStart), selLength);
         if (selLength <= step)
             OvertypeSel = false;
-        textarea::setSelection(*TextArea, selStart + step, selLength - step);
+        TextArea->setSelection(selStart + step, selLength - step);
     } else if (Shift == 0 && KeyCode == vbKeyEscape) {
         HighlightRunning = false;
         closeContextList();
@@ -327,7 +346,7 @@ void Mainwin::TextArea_KeyDown(int &KeyCode, int Shift)
             flags.ContextListShown = false;
             ContextList::instance().WriteIt();
         } else {
-            textarea::setSelText(*TextArea, QString(settings().TabWidth, QLatin1Char(' ')));
+            TextArea->setSelText(QString(settings().TabWidth, QLatin1Char(' ')));
         }
     } else if (Shift == 0 && KeyCode == vbKeyInsert) {
         // The text control's own insert mode stays off: overtype is emulated here.
@@ -338,19 +357,19 @@ void Mainwin::TextArea_KeyDown(int &KeyCode, int Shift)
                 p->setEnabled(Overtype);
         }
         const bool atBreak = selStart >= text.size() || isBreakChar(text.at(selStart));
-        textarea::setSelection(*TextArea, selStart, Overtype && !atBreak ? 1 : 0);
+        TextArea->setSelection(selStart, Overtype && !atBreak ? 1 : 0);
     } else if (Shift == 0 && KeyCode == vbKeyLeft && Overtype) {
         KeyCode = 0;
         if (selStart > 0)
-            textarea::setSelection(*TextArea, selStart - stepBack(text, selStart), 0);
+            TextArea->setSelection(selStart - stepBack(text, selStart), 0);
     } else if (Shift == 0 && KeyCode == vbKeyBack && Overtype) {
         KeyCode = 0;
         if (selLength > 1 || (selLength == 1 && OvertypeSel)) {
-            textarea::setSelText(*TextArea, QString());
+            TextArea->setSelText(QString());
         } else if (selStart > 0) {
             const int step = stepBack(text, selStart);
-            textarea::setSelection(*TextArea, selStart - step, step);
-            textarea::setSelText(*TextArea, QString());
+            TextArea->setSelection(selStart - step, step);
+            TextArea->setSelText(QString());
         }
     }
 }
@@ -378,9 +397,9 @@ void Mainwin::TextArea_KeyPress(int &KeyAscii)
             qsizetype s = TextArea->SelStart();
             // The overtype caret is not a selection: Enter keeps the character under it.
             if (Overtype && !OvertypeSel && TextArea->SelLength() == 1)
-                textarea::setSelection(*TextArea, s, 0);
+                TextArea->setSelection(s, 0);
             const qsizetype blanks = leadingBlanks(text, lineStartAt(text, s));
-            textarea::setSelText(*TextArea, QStringLiteral("\r\n") + QString(blanks, QLatin1Char(' ')));
+            TextArea->setSelText(QStringLiteral("\r\n") + QString(blanks, QLatin1Char(' ')));
         }
         return;
     }
@@ -400,7 +419,7 @@ void Mainwin::TextArea_KeyPress(int &KeyAscii)
     const Word *w = GetWordBefore(before, &matched);
     if (!w)
         return;
-    KeysMeasureFont = textarea::fontAtCaret(*TextArea);
+    KeysMeasureFont = fontAtCaret(*TextArea);
     const WrdAct *act = w->Actions.find(typed);
     if (!act || act->Delimeter.size() != 1)
         return;
@@ -437,7 +456,7 @@ void Mainwin::TextArea_KeyUp(int &KeyCode, int Shift)
 
     const QFontMetrics fm(KeysMeasureFont);
     auto caretScreen = [&] {
-        return textarea::caretOnScreen(*TextArea).topLeft();
+        return caretOnScreen(*TextArea).topLeft();
     };
     const QString trigger = QString(QChar(TriggerChar));
 
@@ -511,7 +530,7 @@ void Mainwin::TextArea_KeyUp(int &KeyCode, int Shift)
         closeToolTip();
     }
 
-    // UpdateCoOrds();
+    UpdateCoOrds();
 }
 
 } // namespace qv
@@ -520,8 +539,8 @@ namespace qv {
 
 namespace {
 
-// Watches the window until its text area exists, then routes the text area's keys to the
-// window's handlers in the classic order.
+// Watches the window until its text area exists, then routes the text area's key events to
+// the window's handlers.
 class EditingKeysHook : public QObject {
 public:
     explicit EditingKeysHook(Mainwin *win) : QObject(win), m_win(win) { win->installEventFilter(this); }
@@ -532,11 +551,11 @@ public:
             return;
         m_attached = true;
         m_win->removeEventFilter(this);
-        auto *keys = new KeyAdapter(m_win->TextArea);
-        Mainwin *win = m_win;
-        keys->onKeyDown = [win](int &code, int shift) { win->TextArea_KeyDown(code, shift); };
-        keys->onKeyPress = [win](int &ascii) { win->TextArea_KeyPress(ascii); };
-        keys->onKeyUp = [win](int &code, int shift) { win->TextArea_KeyUp(code, shift); };
+        QPointer<Mainwin> guard(m_win);
+        RichTextBox *ta = m_win->TextArea;
+        ta->onKeyDown = [guard](int &code, int shift) { if (guard) guard->TextArea_KeyDown(code, shift); };
+        ta->onKeyPress = [guard](int &ascii) { if (guard) guard->TextArea_KeyPress(ascii); };
+        ta->onKeyUp = [guard](int &code, int shift) { if (guard) guard->TextArea_KeyUp(code, shift); };
     }
 
 protected:

@@ -1,8 +1,6 @@
 #include "platform/key_adapter.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
-#include <QWidget>
 
 namespace qv {
 
@@ -106,62 +104,6 @@ int keyAsciiOf(const QKeyEvent &e)
     if ((e.modifiers() & Qt::ControlModifier) && e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
         return 1 + (e.key() - Qt::Key_A);
     return c;
-}
-
-KeyAdapter::KeyAdapter(QWidget *target)
-    : QObject(target), m_target(target)
-{
-    target->installEventFilter(this);
-}
-
-bool KeyAdapter::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != m_target)
-        return false;
-    if (event->type() == QEvent::KeyPress) {
-        auto *ke = static_cast<QKeyEvent *>(event);
-        int code = keyCodeOf(*ke);
-        const int shift = shiftStateOf(*ke);
-        // Every key raises its phases; a key without a classic code comes with code 0, and
-        // only a code that the handler changed to 0 consumes the key.
-        if (onKeyDown) {
-            const int before = code;
-            onKeyDown(code, shift);
-            if (before != 0 && code == 0)
-                return true;
-        }
-        const int original = keyAsciiOf(*ke);
-        int ascii = original;
-        if (onKeyPress && ascii != 0) {
-            onKeyPress(ascii);
-            if (ascii == 0)
-                return true;
-            if (ascii != original) {
-                // A handler that swaps the character gets its own character inserted.
-                QKeyEvent swapped(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(ascii)));
-                m_target->removeEventFilter(this);
-                QCoreApplication::sendEvent(m_target, &swapped);
-                if (m_target)
-                    m_target->installEventFilter(this);
-                return true;
-            }
-        }
-        return false;
-    }
-    if (event->type() == QEvent::KeyRelease) {
-        auto *ke = static_cast<QKeyEvent *>(event);
-        if (ke->isAutoRepeat())
-            return true;
-        int code = keyCodeOf(*ke);
-        if (onKeyUp) {
-            const int before = code;
-            onKeyUp(code, shiftStateOf(*ke));
-            if (before != 0 && code == 0)
-                return true;
-        }
-        return false;
-    }
-    return false;
 }
 
 } // namespace qv

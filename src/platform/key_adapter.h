@@ -1,15 +1,8 @@
 #pragma once
-// Key codes, shift states and the three key phases of the classic controls, on Qt key events.
-// Handlers see KeyDown, then KeyPress for a key that types a character, then the control's
-// own processing, then KeyUp; setting a code to 0 keeps the key (or character) from the
-// control. Auto-repeat gives repeated KeyDown/KeyPress and a single KeyUp.
-
-#include <QObject>
-#include <QPointer>
-#include <functional>
+// Key codes and shift states of the classic controls, taken from Qt key events, for the
+// controls of our own that raise KeyDown/KeyUp (the list view).
 
 class QKeyEvent;
-class QWidget;
 
 namespace qv {
 
@@ -51,27 +44,5 @@ int shiftStateOf(const QKeyEvent &e);
 // Character code the key press delivers (Tab 9, Enter 13, Backspace 8, Esc 27, printable
 // characters by their code); 0 when the key types nothing (arrows, Delete, function keys).
 int keyAsciiOf(const QKeyEvent &e);
-
-// Event filter that turns a widget's Qt key events into the three phases. Each callback gets
-// its code by reference; 0 consumes. A key whose KeyDown or KeyPress is consumed never reaches
-// the widget.
-class KeyAdapter : public QObject {
-    Q_OBJECT
-public:
-    using KeyHandler = std::function<void(int &keyCode, int shift)>;
-    using CharHandler = std::function<void(int &keyAscii)>;
-
-    explicit KeyAdapter(QWidget *target);
-
-    KeyHandler onKeyDown;
-    CharHandler onKeyPress;
-    KeyHandler onKeyUp;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QPointer<QWidget> m_target;
-};
 
 } // namespace qv

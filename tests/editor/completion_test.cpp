@@ -25,7 +25,7 @@ TEST_F(CompletionTest, TriggerOpensListWithWordsAndIconsUnderTheCaret)
     EXPECT_EQ(win->ContextListTextStart, 9);
 
     // One line below the caret, and the keyboard is still in the document.
-    const QRect c = textarea::caretOnScreen(*win->TextArea);
+    const QRect c = caretOnScreen(*win->TextArea);
     const ContextList &list = ContextList::instance();
     EXPECT_NEAR(list.y(), c.top() + QFontMetrics(win->KeysMeasureFont).height(), 2);
     EXPECT_NEAR(list.x() + list.textOffset(), c.left(), 2);
@@ -206,7 +206,7 @@ TEST_F(CompletionTest, TipOpensAtTheWordAndTypingGoesOn)
     EXPECT_EQ(win->InTipTextStart, 4);
     EXPECT_EQ(win->TipTextWord, QStringLiteral("alert"));
 
-    const QRect c = textarea::caretOnScreen(*win->TextArea);
+    const QRect c = caretOnScreen(*win->TextArea);
     const QFontMetrics fm(win->KeysMeasureFont);
     EXPECT_NEAR(tip.x(), c.left() - fm.horizontalAdvance(QStringLiteral("alert(")), 2);
     EXPECT_NEAR(tip.y(), c.top() + fm.height(), 2);

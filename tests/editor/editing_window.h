@@ -5,7 +5,7 @@
 #include "editor/context_list.h"
 #include "editor/fake_frame.h"
 #include "editor/mainwin.h"
-#include "editor/text_area_access.h"
+#include "platform/rich_text_box.h"
 #include "editor/tool_tip.h"
 #include "platform/list_view.h"
 #include "support/test_paths.h"
@@ -42,14 +42,19 @@ public:
     // Text put in place by the program, caret at its end.
     void setText(const QString &t)
     {
-        qv::textarea::setSelection(*win->TextArea, 0, win->TextArea->Text().size());
-        qv::textarea::setSelText(*win->TextArea, t);
+        win->TextArea->setSelection(0, win->TextArea->Text().size());
+        win->TextArea->setSelText(t);
     }
-    void setCaret(qsizetype pos, qsizetype len = 0) { qv::textarea::setSelection(*win->TextArea, pos, len); }
+    void setCaret(qsizetype pos, qsizetype len = 0) { win->TextArea->setSelection(pos, len); }
     QString text() const { return win->TextArea->Text(); }
     qsizetype caret() const { return win->TextArea->SelStart(); }
     qsizetype selLength() const { return win->TextArea->SelLength(); }
 
+    static QRect caretOnScreen(const qv::RichTextBox &ta)
+    {
+        const QRect r = ta.cursorRect();
+        return QRect(ta.viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
     static bool listUp()
     {
         return qv::runtimeFlags().ContextListShown && qv::ContextList::exists()

@@ -1,7 +1,6 @@
 #include "platform/key_adapter.h"
 
 #include <QKeyEvent>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -47,62 +46,3 @@ TEST(KeyAdapterTest, CodesShiftStatesAndCharacters)
     }
 }
 
-TEST(KeyAdapterTest, PhasesInOrderWithConsumption)
-{
-    QPlainTextEdit edit;
-    KeyAdapter keys(&edit);
-    QStringList log;
-    int consumeDown = -1, consumeChar = -1;
-    keys.onKeyDown = [&](int &code, int shift) {
-        log << QStringLiteral("down %1/%2 [%3]").arg(code).arg(shift).arg(edit.toPlainText());
-        if (code == consumeDown)
-            code = 0;
-    };
-    keys.onKeyPress = [&](int &ascii) {
-        log << QStringLiteral("press %1 [%2]").arg(ascii).arg(edit.toPlainText());
-        if (ascii == consumeChar)
-            ascii = 0;
-    };
-    keys.onKeyUp = [&](int &code, int) {
-        log << QStringLiteral("up %1 [%2]").arg(code).arg(edit.toPlainText());
-    };
-
-    QTest::keyClick(&edit, Qt::Key_X, Qt::NoModifier);
-    EXPECT_EQ(log, QStringList({"down 88/0 []", "press 120 []", "up 88 [x]"}));
-
-    // A consumed key-down never reaches the control, nor its key press.
-    log.clear();
-    consumeDown = 9;
-    QTest::keyClick(&edit, Qt::Key_Tab);
-    EXPECT_EQ(log, QStringList({"down 9/0 [x]", "up 9 [x]"}));
-    EXPECT_EQ(edit.toPlainText(), QStringLiteral("x"));
-
-    // A consumed character: the key-down ran, nothing is inserted.
-    log.clear();
-    consumeChar = 'y';
-    QTest::keyClick(&edit, Qt::Key_Y);
-    EXPECT_EQ(edit.toPlainText(), QStringLiteral("x"));
-    EXPECT_EQ(log.size(), 3);
-
-    // A changed character is inserted in place of the typed one.
-    keys.onKeyPress = [&](int &ascii) { if (ascii == 'z') ascii = 'Z'; };
-    QTest::keyClick(&edit, Qt::Key_Z);
-    EXPECT_EQ(edit.toPlainText(), QStringLiteral("xZ"));
-
-    // Auto-repeat: repeated down and press, a single release.
-    log.clear();
-    keys.onKeyPress = nullptr;
-    for (int i = 0; i < 3; ++i) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"), i > 0);
-        QApplication::sendEvent(&edit, &press);
-        if (i < 2) {
-            QKeyEvent rel(QEvent::KeyRelease, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"), true);
-            QApplication::sendEvent(&edit, &rel);
-        }
-    }
-    QKeyEvent last(QEvent::KeyRelease, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"), false);
-    QApplication::sendEvent(&edit, &last);
-    EXPECT_EQ(log.filter(QStringLiteral("down")).size(), 3);
-    EXPECT_EQ(log.filter(QStringLiteral("up")).size(), 1);
-    EXPECT_EQ(edit.toPlainText(), QStringLiteral("xZqqq"));
-}
