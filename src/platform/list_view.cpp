@@ -43,7 +43,7 @@ ListView::ListView(QWidget *parent)
     setIconSize(QSize(16, 16));
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    header()->setStretchLastSection(false);
+    header()->setStretchLastSection(true);
     setItemDelegate(new FixedRowDelegate(m_rowHeight, this));
 
     connect(this, &QTreeWidget::itemClicked, this, [this] { emit Click(); });

@@ -4,6 +4,7 @@
 #include "editing_window.h"
 
 #include <QLabel>
+#include <QScrollBar>
 
 using namespace qv;
 using qvtest::EditingWindowTest;
@@ -142,6 +143,43 @@ TEST_F(CompletionTest, UpAndDownMoveTheRowAndThePastTheEndsRule)
     EXPECT_LT(caret(), 12);
     key(Qt::Key_Tab); // no list: a plain Tab
     EXPECT_EQ(text().count(QLatin1Char(' ')), 5);
+}
+
+TEST_F(CompletionTest, TextAfterTheCaretIsMatchedAtOnce)
+{
+    setText(QStringLiteral("documentti;"));
+    setCaret(8);
+    type(QStringLiteral("."));
+    ASSERT_TRUE(listUp());
+    EXPECT_EQ(selectedRow(), QStringLiteral("title"));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(text(), QStringLiteral("document.title;"));
+}
+
+TEST_F(CompletionTest, LongListScrollsAndPagesWithinItsRows)
+{
+    type(QStringLiteral("items."));
+    ASSERT_TRUE(listUp());
+    const ContextList &list = ContextList::instance();
+    EXPECT_EQ(rows()->count(), 14);
+    EXPECT_LE(list.height(), qRound(2250 / win->TwipsY)); // capped: the list scrolls
+    EXPECT_TRUE(rows()->verticalScrollBar()->isVisible());
+
+    const int page = qRound(double(rows()->viewport()->height()) / rows()->rowHeightPx() - 1);
+    ASSERT_GE(page, 1);
+    key(Qt::Key_Down);
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(rows()->selectedItem(), 1 + page);
+    for (int i = 0; i < 5; ++i)
+        key(Qt::Key_PageDown);
+    EXPECT_EQ(selectedRow(), QStringLiteral("item14")); // never past the last row
+    key(Qt::Key_PageUp);
+    EXPECT_EQ(rows()->selectedItem(), 14 - page);
+
+    // A typed prefix puts its row at the top of the list.
+    type(QStringLiteral("item09"));
+    EXPECT_EQ(selectedRow(), QStringLiteral("item09"));
+    EXPECT_EQ(rows()->topIndex(), std::min(9, 14 - (rows()->viewport()->height() / rows()->rowHeightPx()) + 1));
 }
 
 TEST_F(CompletionTest, EscAndLeavingTheWordClose)
