@@ -172,7 +172,7 @@ void ContextList::WriteIt()
         ta->setSelection(owner->ContextListTextStart, end - owner->ContextListTextStart);
         ta->setSelText(m_list->rowText(cur));
         owner->DontChange = keep;
-        owner->markEditedByCompletion();
+        owner->markEditedByKeys();
     }
     Unload();
 }

@@ -118,8 +118,8 @@ public:
     // they are not open); each clears its shown flag.
     void closeContextList();
     void closeToolTip();
-    // A completion written by the list changes the document like typing does.
-    void markEditedByCompletion();
+    // Completions and un-indents change the document as typing does: it becomes unsaved.
+    void markEditedByKeys();
 
     // ---- Window-private part ----
     // Fields and operations that only the window's own parts (the files above and the

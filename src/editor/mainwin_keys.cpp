@@ -238,7 +238,7 @@ void Mainwin::UnindentLine(qsizetype Line)
     TextArea->setSelection(start, tw);
     TextArea->setSelText(QString());
     TextArea->setSelection(newStart, newEnd - newStart);
-    markEditedByCompletion();
+    markEditedByKeys();
 }
 
 void Mainwin::closeContextList()
@@ -255,7 +255,7 @@ void Mainwin::closeToolTip()
         frmToolTip::instance().Unload();
 }
 
-void Mainwin::markEditedByCompletion()
+void Mainwin::markEditedByKeys()
 {
     if (!Saved)
         return;
@@ -414,7 +414,16 @@ void Mainwin::TextArea_KeyPress(int &KeyAscii)
         flags.ContextListShown = false;
         ContextList::instance().WriteIt();
     }
-    const QString before = TextArea->Text().left(TextArea->SelStart());
+    // Only the tail that the longest word or synonym can cover is handed on, not the whole
+    // text before the caret.
+    qsizetype longest = 0;
+    for (const Word &word : Words)
+        longest = std::max(longest, word.Name.size());
+    for (const Synonym &syn : Synonyms)
+        longest = std::max(longest, syn.Word.size());
+    const qsizetype caretPos = TextArea->SelStart();
+    const qsizetype from = std::max<qsizetype>(0, caretPos - longest - 1);
+    const QString before = TextArea->Text().mid(from, caretPos - from);
     qsizetype matched = 0;
     const Word *w = GetWordBefore(before, &matched);
     if (!w)

@@ -263,6 +263,19 @@ TEST_F(CompletionTest, TipOpensAtTheWordAndTypingGoesOn)
     EXPECT_FALSE(tipUp());
 }
 
+TEST_F(CompletionTest, TipThroughASynonymDescribesTheTypedText)
+{
+    type(QStringLiteral("a doc("));
+    ASSERT_TRUE(tipUp());
+    EXPECT_EQ(frmToolTip::instance().tipTextCaption(), QStringLiteral("document(name)"));
+    EXPECT_EQ(win->InTipTextStart, 2);
+    EXPECT_EQ(win->TipTextWord, QStringLiteral("doc"));
+    type(QStringLiteral("n"));
+    EXPECT_TRUE(tipUp()); // still in the area the tip describes
+    type(QStringLiteral(")"));
+    EXPECT_FALSE(tipUp());
+}
+
 TEST_F(CompletionTest, TipTextIsShownLiterally)
 {
     frmToolTip &tip = frmToolTip::instance();
