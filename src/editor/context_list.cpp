@@ -202,4 +202,17 @@ void ContextList::keyPressEvent(QKeyEvent *e)
     QFrame::keyPressEvent(e);
 }
 
+void ContextList::keyReleaseEvent(QKeyEvent *e)
+{
+    // The release goes the same way, so the document's key-up handling follows the press.
+    if (OwnerWin && OwnerWin->TextArea) {
+        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(),
+                       ushort(e->count()));
+        QApplication::sendEvent(OwnerWin->TextArea, &copy);
+        e->accept();
+        return;
+    }
+    QFrame::keyReleaseEvent(e);
+}
+
 } // namespace qv

@@ -123,4 +123,17 @@ void frmToolTip::keyPressEvent(QKeyEvent *e)
     QWidget::keyPressEvent(e);
 }
 
+void frmToolTip::keyReleaseEvent(QKeyEvent *e)
+{
+    // The release goes the same way, so the document's key-up handling follows the press.
+    if (m_forwardTo) {
+        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(),
+                       ushort(e->count()));
+        QApplication::sendEvent(m_forwardTo, &copy);
+        e->accept();
+        return;
+    }
+    QWidget::keyReleaseEvent(e);
+}
+
 } // namespace qv

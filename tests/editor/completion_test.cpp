@@ -197,6 +197,23 @@ TEST_F(CompletionTest, EscAndLeavingTheWordClose)
     EXPECT_FALSE(listUp());
 }
 
+TEST_F(CompletionTest, KeysThatReachAPopupGoToTheDocument)
+{
+    type(QStringLiteral("document."));
+    ASSERT_TRUE(listUp());
+    QTest::keyClicks(&ContextList::instance(), QStringLiteral("ti"));
+    EXPECT_EQ(text(), QStringLiteral("document.ti"));
+    EXPECT_EQ(selectedRow(), QStringLiteral("title"));
+    key(Qt::Key_Escape);
+
+    frmToolTip &tip = frmToolTip::instance();
+    tip.OwnerWin = win;
+    tip.Form_Load(win->TextArea->font(), win->TextArea);
+    QTest::keyClicks(&tip, QStringLiteral("xy"));
+    EXPECT_EQ(text(), QStringLiteral("document.tixy"));
+    tip.Unload();
+}
+
 TEST_F(CompletionTest, WhatOpensNothing)
 {
     struct Case { QString typed; } cases[] = {
