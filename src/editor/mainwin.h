@@ -109,6 +109,18 @@ public:
     // -- text-area events --
 
     // -- editing keys and completion --
+    void TextArea_KeyDown(int &KeyCode, int Shift);
+    void TextArea_KeyPress(int &KeyAscii);
+    void TextArea_KeyUp(int &KeyCode, int Shift);
+    // The caret is still inside the word being completed / the area the shown tip describes.
+    bool StillInContextWord() const;
+    bool StillInToolTip() const;
+    // Close the completion list or the tool tip when they serve this window (harmless when
+    // they are not open); each clears its shown flag.
+    void closeContextList();
+    void closeToolTip();
+    // Completions and un-indents change the document as typing does: it becomes unsaved.
+    void markEditedByKeys();
 
     // ---- Window-private part ----
     // Fields and operations that only the window's own parts (the files above and the
@@ -169,12 +181,60 @@ public:
     void Form_Unload(bool &Cancel);
 
     // -- line colouring --
+    // Colours lines FromLine..ToLine (1-based) again from the template's coloured words.
+    void ColourLines(qsizetype FromLine, qsizetype ToLine);
+    // Shows line LineNumber (1-based) in the default colour.
+    void ClearLineColour(qsizetype LineNumber);
 
     // -- caret and status panels --
+    qsizetype CurrentLine();
+    qsizetype CurrentColumn();
+    qsizetype GetRTFPosition(qsizetype TextPos);
+    void UpdateCoOrds();
+    void ShowDocSize(qsizetype Lines);
+    // The status bar's mouse events, x and y in pixels of the bar; only the active child acts.
+    void StatusBar_MouseDown(int Button, int Shift, double x, double y);
+    void StatusBar_MouseMove(int Button, int Shift, double x, double y);
+    void StatusBar_MouseUp(int Button, int Shift, double x, double y);
+    void attachStatusBarEvents();
+    void chooseTemplateFromPanel();
+    QPointer<QObject> m_hookedStatusBar;
 
     // -- text-area events --
+    void TextArea_Change();
+    void TextChanged();
+    void TextArea_SelChange();
+    void TextArea_Click();
+    // A press clears CharTyped, so that clicking away from an edited line colours it again.
+    void TextArea_MouseDown(int Button, int Shift, double x, double y);
+    // x and y in twips, as the text area reports them.
+    void TextArea_MouseUp(int Button, int Shift, double x, double y);
+    // Drags: whether the data offers a file list, and the files it lists, in order.
+    void TextArea_OLEDragOver(bool HasFileList, int &Effect);
+    void TextArea_OLEDragDrop(bool HasFileList, const QStringList &Files);
+    bool stillInContextWord();
+    bool stillInToolTip();
+    // The text area's events reach the handlers above as soon as the text area exists.
+    static QObject *installTextAreaEvents(Mainwin *win);
+    QObject *m_textAreaEvents = installTextAreaEvents(this);
 
     // -- editing keys and completion --
+    int FindListMatch(const QString &Prefix, const QStringList &List, int Count) const;
+    int CountDelimeters(const QString &Text) const;
+    // The action word that ends Text, directly or through a synonym; nullptr when none.
+    // matchedLength receives the length of the text that matched (the synonym's, when one
+    // matched).
+    const Word *GetWordBefore(const QString &Text, qsizetype *matchedLength = nullptr) const;
+    void UnindentLine(qsizetype Line);
+    // Font of the text at the caret when the trigger was typed: places and fills the pop-ups.
+    QFont KeysMeasureFont;
+    // Length of the text typed for PendingWord (the word itself or its synonym).
+    qsizetype PendingWordLength = 0;
+    // The prefix the open list was last matched with; null right after it opened.
+    QString ListPrefix;
+    // The key handlers attach themselves to the text area as soon as it exists.
+    static QObject *installEditingKeys(Mainwin *win);
+    QObject *m_editingKeys = installEditingKeys(this);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,0 +1,242 @@
+// Line colouring: the edited line loses its colour, and the lines the caret has left are
+// coloured again. Only the lines concerned are read and painted (plus, after them, the run of
+// text that took its colour from the painted lines' end), so the cost follows the lines, not
+// the document.
+
+#include "editor/mainwin.h"
+
+#include "common/settings.h"
+#include "editor/line_colour.h"
+#include "editor/text_area_lines.h"
+#include "platform/rich_text_box.h"
+#include "platform/status_bar.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextDocument>
+#include <QPointer>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+// Sets a flag for the program's own change of the text and puts the old value back.
+template <class T>
+class FlagGuard {
+public:
+    FlagGuard(T &flag, T value) : m_flag(flag), m_old(flag) { m_flag = value; }
+    ~FlagGuard() { m_flag = m_old; }
+    FlagGuard(const FlagGuard &) = delete;
+    FlagGuard &operator=(const FlagGuard &) = delete;
+
+private:
+    T &m_flag;
+    T m_old;
+};
+
+QString progressText(qsizetype pos, qsizetype length)
+{
+    const long p = length > 0 ? std::lround(double(pos) / double(length) * 100.0) : 0;
+    const QString num = p == 0 ? QString() : QString::number(p);
+    return QStringLiteral("Syntax Highlighting... [") + num + QStringLiteral("% done]  (Esc to cancel)");
+}
+
+DelimiterSet lineDelimiters(const Mainwin &w)
+{
+    DelimiterSet set;
+    for (const QString &d : w.Delimeters)
+        if (!d.isEmpty())
+            set.add(d.at(0));
+    return set;
+}
+
+// The line pass on the text of one or more lines, each ending in '\n'. Long fragments show
+// progress in the status bar and can be cancelled with Esc.
+LineColourResult ColourLine(Mainwin &w, const QString &fragment, bool showProgress)
+{
+    if (fragment.isEmpty())
+        return {};
+    const DelimiterSet delims = lineDelimiters(w);
+    LineColourInput in;
+    in.colWords = &w.ColWords;
+    in.words = &w.Words;
+    in.delimiters = &delims;
+    in.caseSensitive = w.CaseSensitive;
+    in.reducedColours = settings().ReducedColours;
+    LineColourer colourer(in);
+
+    if (!showProgress)
+        return colourer.colour(fragment, w.Synonyms);
+
+    // Long fragments show progress and can be cancelled with Esc.
+    QPointer<Mainwin> self(&w);
+    if (w.StatusBar)
+        w.StatusBar->setSimpleText(progressText(0, 1));
+    QCoreApplication::processEvents();
+    if (!self)
+        return {};
+    w.HighlightRunning = true;
+    if (w.StatusBar)
+        w.StatusBar->setStyle(sbrSimple);
+    w.TextArea->setEnabled(false);
+
+    QElapsedTimer shown;
+    shown.start();
+    const LineColourResult res = colourer.colour(
+        fragment, w.Synonyms, [&](qsizetype pos, qsizetype length) {
+            QCoreApplication::processEvents();
+            if (!self || !w.HighlightRunning)
+                return false;
+            if (shown.elapsed() >= 50 && w.StatusBar) {
+                w.StatusBar->setSimpleText(progressText(pos, length));
+                shown.restart();
+            }
+            return true;
+        });
+    if (!self)
+        return {};
+    if (!res.complete)
+        return res; // the whole-document pass that follows takes the display over
+    if (w.StatusBar) {
+        w.StatusBar->setStyle(sbrNormal);
+        w.StatusBar->setSimpleText(QString());
+    }
+    w.HighlightRunning = false;
+    w.TextArea->setEnabled(true);
+    return res;
+}
+
+// Paints lines from firstLine on under the program's own change of the text area.
+void paintLinesFrom(Mainwin &w, qsizetype firstLine, std::vector<std::vector<quint32>> &lines)
+{
+    RichTextBox *TextArea = w.TextArea;
+    // What follows the painted lines and had the old colour of their last line break took its
+    // colour from there; it follows the new colour, up to its first change of colour.
+    const qsizetype count = textlines::lineCount(*TextArea);
+    const qsizetype lastLine = firstLine + qsizetype(lines.size()) - 1;
+    const quint32 oldEnd = textlines::lineColours(*TextArea, lastLine).back();
+    const quint32 newEnd = lines.back().back();
+
+    FlagGuard<bool> dc(w.DontChange, true);
+    FlagGuard<int> um(w.UndoMode, 2);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        textlines::setLineColours(*TextArea, firstLine + qsizetype(i), lines[i]);
+    if (newEnd == oldEnd)
+        return;
+    for (qsizetype line = lastLine + 1; line < count; ++line) {
+        std::vector<quint32> cols = textlines::lineColours(*TextArea, line);
+        bool stopped = false;
+        for (quint32 &c : cols) {
+            if (c != oldEnd) {
+                stopped = true;
+                break;
+            }
+            c = newEnd;
+        }
+        textlines::setLineColours(*TextArea, line, cols);
+        if (stopped)
+            break;
+    }
+}
+
+} // namespace
+
+void Mainwin::ColourLines(qsizetype FromLine, qsizetype ToLine)
+{
+    if (ColWords.isEmpty() || !TextArea)
+        return;
+    FromLine = qMax<qsizetype>(FromLine, 1);
+    ToLine = qMax<qsizetype>(ToLine, 1);
+    if (ToLine < FromLine)
+        std::swap(FromLine, ToLine);
+
+    QPointer<Mainwin> self(this);
+    Freeze(2);
+    if (!self)
+        return;
+    const qsizetype count = textlines::lineCount(*TextArea);
+    if (FromLine > count) {
+        Freeze(1);
+        return;
+    }
+    ToLine = qMin(ToLine, count);
+    const qsizetype first = FromLine - 1;
+    const qsizetype last = ToLine - 1;
+
+    QString fragment;
+    for (qsizetype l = first; l <= last; ++l) {
+        fragment += textlines::lineText(*TextArea, l);
+        fragment += QLatin1Char('\n');
+    }
+    const bool progress = textlines::rtfLengthOfLines(*TextArea, first, last) > 300;
+    const int revision = TextArea->document()->revision();
+    const LineColourResult res = ColourLine(*this, fragment, progress);
+    if (!self)
+        return;
+    if (!res.complete) {
+        ColourScan(); // a span without an end: the whole document, which also thaws
+        return;
+    }
+    if (TextArea->document()->revision() != revision || textlines::lineCount(*TextArea) != count) {
+        // The text changed while the pass yielded: its spans no longer fit the text.
+        Freeze(1);
+        return;
+    }
+
+    // Each character takes the colour in force where it stands: before the first span the
+    // colour the preceding text ended in, inside a span its colour, after a span the default.
+    const quint32 deflt = textlines::defaultColour(*TextArea);
+    quint32 state = first > 0 ? textlines::lineColours(*TextArea, first - 1).back() : deflt;
+    auto valueOf = [&](int paletteIndex) {
+        return paletteIndex >= 1 && paletteIndex <= Colours.count() ? Colours.item(paletteIndex)
+                                                                     : deflt;
+    };
+    std::vector<std::vector<quint32>> lines;
+    lines.reserve(std::size_t(last - first + 1));
+    std::size_t span = 0;
+    qsizetype pos = 0;
+    for (qsizetype l = first; l <= last; ++l) {
+        const qsizetype width = textlines::lineText(*TextArea, l).size() + 1;
+        std::vector<quint32> cols(static_cast<std::size_t>(width));
+        for (qsizetype i = 0; i < width; ++i, ++pos) {
+            while (span < res.spans.size() && res.spans[span].end <= pos) {
+                state = deflt;
+                ++span;
+            }
+            if (span < res.spans.size() && res.spans[span].start <= pos)
+                cols[std::size_t(i)] = valueOf(res.spans[span].colour);
+            else
+                cols[std::size_t(i)] = state;
+        }
+        lines.push_back(std::move(cols));
+    }
+    paintLinesFrom(*this, first, lines);
+
+    Freeze(1);
+    TextArea->setFocus();
+}
+
+void Mainwin::ClearLineColour(qsizetype LineNumber)
+{
+    if (!TextArea)
+        return;
+    LineNumber = qMax<qsizetype>(LineNumber, 1);
+    QPointer<Mainwin> self(this);
+    Freeze(2);
+    if (!self)
+        return;
+    const qsizetype line = LineNumber - 1;
+    if (line >= textlines::lineCount(*TextArea)) {
+        Freeze(1);
+        return;
+    }
+    // The line shows in the default colour, also inside a span begun on an earlier line.
+    const qsizetype width = textlines::lineText(*TextArea, line).size() + 1;
+    std::vector<std::vector<quint32>> lines{
+        std::vector<quint32>(std::size_t(width), textlines::defaultColour(*TextArea))};
+    paintLinesFrom(*this, line, lines);
+    Freeze(1);
+}
+
+} // namespace qv

@@ -1,0 +1,391 @@
+// Typing into a document window as a user does: lines lose their colour while edited and get
+// it back when the caret leaves them; the status panels follow the caret.
+
+#include "common/settings.h"
+#include "editor/mainwin.h"
+#include "editor/text_area_lines.h"
+#include "platform/rich_text_box.h"
+#include "platform/status_bar.h"
+#include "fake_frame.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+using namespace qv;
+
+namespace {
+
+constexpr quint32 kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
+
+colWord colourWord(const QString &start, int endPoint, int colour, bool include, const QString &end = {})
+{
+    colWord w;
+    w.StartWord = start;
+    w.EndPoint = endPoint;
+    w.Colour = colour;
+    w.IncludeWord = include;
+    w.EndWord = end;
+    return w;
+}
+
+Word actionWord(const QString &name, int action)
+{
+    Word w;
+    w.Name = name;
+    WrdAct a;
+    a.Delimeter = QStringLiteral(" ");
+    a.Action = action;
+    a.addTo(w.Actions);
+    return w;
+}
+
+class Typing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetSettings();
+        runtimeFlags() = RuntimeFlags{};
+        win = std::make_unique<Mainwin>(frame);
+        frame.active = win.get();
+        win->ensureLoaded();
+        win->show();
+        QApplication::processEvents();
+        loadTemplate();
+    }
+    void TearDown() override
+    {
+        win.reset();
+        resetSettings();
+    }
+
+    void loadTemplate()
+    {
+        Mainwin &w = *win;
+        colourWord("dim", 0, 1, true).addTo(w.ColWords);
+        colourWord("'", 1, 2, true).addTo(w.ColWords);
+        colourWord("begin", 2, 3, true, "end").addTo(w.ColWords);
+        actionWord("As", 3).addTo(w.Words);
+        actionWord("Integer", 1).addTo(w.Words);
+        w.Colours.add(kRed);
+        w.Colours.add(kGreen);
+        w.Colours.add(kBlue);
+        for (const char *d : {" ", "\r", "\n", "'", "(", ")", ",", "="})
+            w.Delimeters.add(QString::fromLatin1(d));
+    }
+
+    // The document as a file would bring it: program text, nothing pending, caret at start.
+    void setText(const QString &text)
+    {
+        Mainwin &w = *win;
+        w.DontChange = true;
+        w.UndoMode = 2;
+        w.TextArea->setText(text);
+        w.UndoMode = 0;
+        w.DontChange = false;
+        w.LineCount = w.TextArea->lineCount();
+        w.PendingLine = 0;
+        w.LastSelLength = 0;
+        w.TextArea->setSelStart(0);
+    }
+
+    RichTextBox &ta() { return *win->TextArea; }
+
+    // Typing: KeyPress sets CharTyped, the key release shows the caret (as the key handlers do).
+    void type(const QString &text)
+    {
+        for (QChar c : text) {
+            win->CharTyped = true;
+            QTest::keyClick(&ta(), c.toLatin1());
+            win->UpdateCoOrds();
+        }
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        win->CharTyped = false;
+        QTest::keyClick(&ta(), key, mods);
+        if (key != Qt::Key_Return && key != Qt::Key_Backspace)
+            win->UpdateCoOrds();
+    }
+    void enter()
+    {
+        win->CharTyped = true; // Enter types a character
+        QTest::keyClick(&ta(), Qt::Key_Return);
+        win->UpdateCoOrds();
+    }
+    void caretTo(qsizetype line, qsizetype col)
+    {
+        ta().setSelStart(ta().lineStart(line - 1) + col);
+    }
+
+    // One character per colour: '.' default, 'r', 'g', 'b' the palette.
+    QString paint(qsizetype line)
+    {
+        const std::vector<quint32> cols = textlines::lineColours(ta(), line - 1);
+        QString out;
+        for (std::size_t i = 0; i + 1 < cols.size(); ++i)
+            out += cols[i] == kRed ? 'r' : cols[i] == kGreen ? 'g' : cols[i] == kBlue ? 'b' : '.';
+        return out;
+    }
+    QString panel(const char *key) { return frame.frameStatusBar().panelText(QString::fromLatin1(key)); }
+
+    qvtest::FakeFrame frame;
+    std::unique_ptr<Mainwin> win;
+};
+
+} // namespace
+
+TEST_F(Typing, ColouredWordAppearsOnceCaretLeavesLine)
+{
+    setText("\n\n");
+    type("dim x");
+    EXPECT_EQ(paint(1), ".....") << "the edited line shows without colour";
+    EXPECT_EQ(win->PendingLine, 1);
+    EXPECT_EQ(panel("CoOrds"), "(Line 1, Col 5)");
+
+    press(Qt::Key_Down);
+    EXPECT_EQ(paint(1), "rrr..");
+    EXPECT_EQ(win->PendingLine, 0);
+    EXPECT_EQ(panel("CoOrds"), "(Line 2, Col 0)");
+
+    press(Qt::Key_Down); // nothing pending: nothing changes
+    EXPECT_EQ(paint(1), "rrr..");
+}
+
+TEST_F(Typing, EnterColoursEditedLineAtOnceAndNextEditStripsNewLine)
+{
+    setText("");
+    type("dim a");
+    EXPECT_EQ(paint(1), ".....");
+    enter();
+    EXPECT_EQ(paint(1), "rrr..");
+    EXPECT_EQ(panel("DocSize"), "2 Lines");
+    EXPECT_EQ(panel("CoOrds"), "(Line 2, Col 0)");
+    type("dim b");
+    EXPECT_EQ(paint(2), ".....");
+    EXPECT_EQ(win->PendingLine, 2);
+    EXPECT_EQ(paint(1), "rrr..") << "the line above keeps its colours";
+}
+
+TEST_F(Typing, EndWordTypedOnNextLineClosesSpan)
+{
+    setText("begin x\ny\nz");
+    caretTo(2, 1);
+    type(" end");
+    press(Qt::Key_Up);
+    EXPECT_EQ(paint(1), "bbbbbbb");
+    EXPECT_EQ(paint(2), "bbbbb") << "the span closes after the end word";
+    EXPECT_EQ(paint(3), ".");
+}
+
+TEST_F(Typing, CommentToLineEnd)
+{
+    setText("\n");
+    type("a ' note");
+    press(Qt::Key_Down);
+    EXPECT_EQ(paint(1), "..gggggg");
+}
+
+TEST_F(Typing, SynonymIsLearnt)
+{
+    setText("");
+    type("Dim rs As Integer");
+    EXPECT_EQ(win->Synonyms.count(), 0) << "nothing is learnt while the line is edited";
+    enter();
+    const Synonym *s = win->Synonyms.find("rs");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Synonym, "integer");
+    EXPECT_TRUE(win->SSaved) << "learning does not mark the synonym set changed";
+}
+
+TEST_F(Typing, SelectionSpanningLinesReplacedByPasteIsColouredAtOnce)
+{
+    setText("a\nb\nc\nd");
+    caretTo(2, 0);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    press(Qt::Key_End, Qt::ShiftModifier); // "b" CR LF "c" selected
+    EXPECT_EQ(panel("CoOrds"), "Selected: 2 lines");
+    QApplication::clipboard()->setText("dim 1\ndim 2");
+    win->CharTyped = true;
+    QTest::keyClick(&ta(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(ta().Text(), "a\r\ndim 1\r\ndim 2\r\nd");
+    EXPECT_EQ(paint(2), "rrr..");
+    EXPECT_EQ(paint(3), "rrr..");
+    EXPECT_EQ(win->PendingLine, 0);
+}
+
+TEST_F(Typing, TypingOverWordRecoloursLineAtOnce)
+{
+    setText("x dim y\n");
+    caretTo(1, 6);
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    type("dim");
+    // The first character replaced a selection: recoloured at once; the rest strips it.
+    EXPECT_EQ(win->PendingLine, 1);
+    press(Qt::Key_Down);
+    EXPECT_EQ(paint(1), "..rrr.rrr");
+}
+
+TEST_F(Typing, TypingOverLinesThatShrinkTheDocumentStripsCaretLine)
+{
+    setText("dim a\ndim b\ndim c\ndim d");
+    for (qsizetype l = 1; l <= 4; ++l)
+        win->ColourLines(l, l);
+    caretTo(1, 0);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    type("x");
+    EXPECT_EQ(ta().Text(), "xdim c\r\ndim d");
+    EXPECT_EQ(win->PendingLine, 1);
+    EXPECT_EQ(paint(1), "......");
+    EXPECT_EQ(panel("DocSize"), "2 Lines");
+}
+
+TEST_F(Typing, ClickingAwayFromEditedLineRecolours)
+{
+    setText("one\ntwo\n\nfour");
+    caretTo(3, 0);
+    type("dim");
+    ASSERT_EQ(win->PendingLine, 3);
+    ASSERT_TRUE(win->CharTyped);
+    const QRect r = ta().cursorRect(QTextCursor(ta().document()->findBlockByNumber(0)));
+    QTest::mouseClick(ta().viewport(), Qt::LeftButton, Qt::NoModifier, r.center() + QPoint(2, 0));
+    QApplication::processEvents();
+    EXPECT_FALSE(win->CharTyped) << "a mouse press clears CharTyped";
+    EXPECT_EQ(panel("CoOrds").left(8), "(Line 1,");
+    EXPECT_EQ(win->PendingLine, 0);
+    EXPECT_EQ(paint(3), "rrr");
+}
+
+TEST_F(Typing, BackspaceJoiningLinesMakesJoinedLinePending)
+{
+    setText("dim a\ndim b");
+    win->ColourLines(1, 2);
+    caretTo(2, 0);
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(ta().Text(), "dim adim b");
+    EXPECT_EQ(win->PendingLine, 1);
+    EXPECT_EQ(paint(1), "..........");
+    EXPECT_EQ(panel("DocSize"), "1 Line");
+}
+
+TEST_F(Typing, ColouringModeNoneStripsButNeverRecolours)
+{
+    settings().UseColours = false;
+    settings().ReducedColours = false;
+    setText("\n");
+    type("dim");
+    press(Qt::Key_Down);
+    EXPECT_EQ(paint(1), "...");
+    EXPECT_EQ(win->PendingLine, 0);
+}
+
+TEST_F(Typing, FirstEditMarksUnsavedOnce)
+{
+    setText("");
+    frame.tools().setEnabled("save", false);
+    const int tabs = frame.tabUpdates;
+    type("ab");
+    EXPECT_FALSE(win->Saved);
+    EXPECT_TRUE(frame.tools().isEnabled("save"));
+    EXPECT_EQ(frame.tabUpdates, tabs + 1);
+}
+
+TEST_F(Typing, CopyCutFollowSelection)
+{
+    setText("abc");
+    caretTo(1, 1);
+    press(Qt::Key_Left);
+    EXPECT_FALSE(frame.tools().isEnabled("miCopy"));
+    press(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(frame.tools().isEnabled("miCopy"));
+    EXPECT_TRUE(frame.tools().isEnabled("miCut"));
+    EXPECT_EQ(panel("CoOrds"), "Selected: 1 line");
+    press(Qt::Key_Right);
+    EXPECT_FALSE(frame.tools().isEnabled("miCut"));
+    EXPECT_EQ(panel("CoOrds"), "(Line 1, Col 1)") << "a given-up selection shows the position again";
+}
+
+TEST_F(Typing, OvertypeSelectsCharacterButNeverLineBreak)
+{
+    setText("ab\ncd");
+    win->Overtype = true;
+    caretTo(1, 1);
+    caretTo(1, 0);
+    EXPECT_EQ(ta().SelLength(), 1);
+    EXPECT_FALSE(frame.tools().isEnabled("miCopy")) << "the overtype caret is no selection to copy";
+    caretTo(1, 2);
+    EXPECT_EQ(ta().SelLength(), 0) << "at the line end the selection stays empty";
+}
+
+TEST_F(Typing, ClearLineColourInsideSpanShowsDefaultAndColourLinesRestoresInheritedColour)
+{
+    setText("begin\nmiddle\nend x");
+    win->ColourLines(1, 3);
+    ASSERT_EQ(paint(2), "bbbbbb");
+    win->ClearLineColour(2);
+    EXPECT_EQ(paint(2), "......");
+    win->ColourLines(2, 2);
+    EXPECT_EQ(paint(2), "bbbbbb") << "the line takes the colour the line before ended in";
+}
+
+TEST_F(Typing, TemplatePanelActsForActiveWindowOnly)
+{
+    StatusBar &bar = frame.frameStatusBar();
+    win->attachStatusBarEvents();
+    win->StatusBar = &bar;
+    StatusPanel *p = bar.panel(QStringLiteral("Template"));
+    ASSERT_NE(p, nullptr);
+    p->Tag = QStringLiteral("Off");
+    const double inX = p->Left() + 1;
+
+    Mainwin other(frame);
+    other.StatusBar = &bar;
+    other.attachStatusBarEvents();
+
+    win->StatusBar_MouseMove(0, 0, inX, 1);
+    EXPECT_EQ(p->Bevel(), sbrRaised);
+    EXPECT_EQ(p->Tag.toString(), "On");
+    win->StatusBar_MouseMove(0, 0, inX, bar.Height() + 5);
+    EXPECT_EQ(p->Bevel(), sbrNoBevel);
+    EXPECT_EQ(p->Tag.toString(), "Off");
+
+    other.StatusBar_MouseUp(1, 0, inX, 1);
+    EXPECT_TRUE(frame.openCalls.isEmpty()) << "a window that is not active does nothing";
+
+    win->TemplateFile = "/some/where/vb.def";
+    win->StatusBar_MouseDown(1, 0, inX, 1);
+    EXPECT_EQ(p->Bevel(), sbrInset);
+    win->StatusBar_MouseUp(1, 0, inX, 1); // chooser cancelled (no answer queued)
+    ASSERT_EQ(frame.openCalls.size(), 1);
+    EXPECT_EQ(frame.openCalls[0], "Select Template|Template Definition File|def");
+    EXPECT_FALSE(win->TemplateChosen) << "cancel keeps a window's template as it was";
+    EXPECT_EQ(win->TemplateFile, "/some/where/vb.def");
+    EXPECT_EQ(p->Bevel(), sbrNoBevel);
+}
+
+TEST_F(Typing, DroppedFilesOpenInOrderAfterTheDrop)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.txt"), b = dir.filePath("b.txt");
+    for (const QString &f : {a, b}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    int effect = 3;
+    win->TextArea_OLEDragOver(true, effect);
+    EXPECT_EQ(effect, 1);
+    effect = 3;
+    win->TextArea_OLEDragOver(false, effect);
+    EXPECT_EQ(effect, 0);
+
+    win->TextArea_OLEDragDrop(true, {a, dir.path(), dir.filePath("missing.txt"), QString(), b});
+    EXPECT_TRUE(frame.openedFiles.isEmpty()) << "nothing opens inside the drop";
+    QApplication::processEvents();
+    EXPECT_EQ(frame.openedFiles, (QStringList{a, b}));
+}
