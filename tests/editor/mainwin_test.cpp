@@ -434,7 +434,8 @@ TEST_F(MainwinTest, UpdateFontAppliesTheKindsFontAndKeepsTextAndSavedState)
     settings().FixedFont.Size = 13;
     settings().ProportionalFont.Size = 9;
     Mainwin *w = newWindow();
-    w->TextArea->setText("abc\r\ndef");
+    w->TextArea->setText("abc\r\ndef");   // an edit: the window is unsaved now
+    w->Saved = true;                          // from here on only the font changes
     w->UseFont = 2;
     w->UpdateFont();
     EXPECT_EQ(w->TextArea->font().pointSize(), 13);
