@@ -83,6 +83,7 @@ void BackWin::LoadAllSettings()
     // No settings store yet: every run starts from the defaults.
     settings() = Settings();
     LoadFileInfo();
+    LoadToolbarLayout();
 }
 
 void BackWin::handleCommandLine(const CommandLine &cl, const QString &file)
@@ -166,6 +167,7 @@ void BackWin::MDIForm_Unload()
 void BackWin::SaveSettings()
 {
     SaveFileInfo();
+    SaveToolbarLayout();
 }
 
 } // namespace qv

@@ -191,16 +191,12 @@ TEST_F(Menus, CustomisedLayoutSurvivesARestart)
         f.tools().band("tbrFonts")->setVisible(false);
         f.tools().band("Toolbar")->remove("GenPrev");
         f.tools().band("Toolbar")->item(QStringLiteral("open"))->setCaption("Op&en it\tnow");
-        f.SaveToolbarLayout();
+        closeFrame();   // the exit writes the layout
         ASSERT_TRUE(QFileInfo::exists(homePath() + "/CustomToolbar.ab2"));
-        closeFrame();
     }
-    BackWin &f = startFrame();
-    {
-        ScriptedMsgBox box;
-        f.LoadToolbarLayout();
-        EXPECT_TRUE(box.calls().empty());
-    }
+    ScriptedMsgBox box;
+    BackWin &f = startFrame();   // and the next start reads it back
+    EXPECT_TRUE(box.calls().empty());
     EXPECT_FALSE(f.tools().band("tbrFonts")->Visible());
     QStringList expected = designedItems("Toolbar");
     expected.removeAll("GenPrev");
