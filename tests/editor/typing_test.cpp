@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
@@ -388,4 +389,46 @@ TEST_F(Typing, DroppedFilesOpenInOrderAfterTheDrop)
     EXPECT_TRUE(frame.openedFiles.isEmpty()) << "nothing opens inside the drop";
     QApplication::processEvents();
     EXPECT_EQ(frame.openedFiles, (QStringList{a, b}));
+}
+
+TEST_F(Typing, LongRecolourShowsProgressAndEscKeepsSpansSoFar)
+{
+    QString text;
+    for (int i = 0; i < 12; ++i)
+        text += "dim aaaa dim bbbb dim cccc dim dddd\n";
+    setText(text);
+    caretTo(1, 35);
+    type("x");
+    ASSERT_EQ(win->PendingLine, 1);
+
+    StatusBar &bar = frame.frameStatusBar();
+    int styleDuring = -1;
+    QString textDuring;
+    bool runningDuring = false;
+    // Watches every yield: notes the progress display, then presses Esc once the pass runs.
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (textDuring.isEmpty() && bar.SimpleText().startsWith("Syntax")) {
+            styleDuring = bar.Style();
+            textDuring = bar.SimpleText();
+        } else if (!textDuring.isEmpty() && win->HighlightRunning) {
+            runningDuring = true;
+            int esc = 27;
+            win->Form_KeyDown(esc, 0);
+            watch.stop();
+        }
+    });
+    watch.start();
+    press(Qt::Key_End, Qt::ControlModifier); // leaves line 1 for the last line
+    EXPECT_EQ(styleDuring, sbrNormal) << "the progress text is set before the bar switches";
+    EXPECT_EQ(textDuring, "Syntax Highlighting... [0% done]  (Esc to cancel)");
+    EXPECT_TRUE(runningDuring);
+    EXPECT_EQ(bar.Style(), sbrNormal);
+    EXPECT_EQ(bar.SimpleText(), "");
+    EXPECT_FALSE(win->HighlightRunning);
+    EXPECT_TRUE(ta().Enabled());
+    EXPECT_EQ(paint(1).left(4), "rrr.") << "spans found before Esc stay";
+    EXPECT_EQ(paint(12), QString(35, '.')) << "the rest is left uncoloured";
+    EXPECT_EQ(win->PendingLine, 0);
 }
