@@ -1,0 +1,183 @@
+#include "editor/colour_scan.h"
+
+#include "editor/busy_guard.h"
+#include "platform/companion.h"
+#include "platform/rich_text_box.h"
+#include "platform/rtf_dialect.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <cmath>
+
+namespace qv {
+
+QString progressText(qsizetype pos, qsizetype length)
+{
+    const long p = length > 0 ? std::lround(double(pos) / double(length) * 100.0) : 0;
+    return QStringLiteral("Syntax Highlighting... [") + (p == 0 ? QString() : QString::number(p))
+        + QStringLiteral("% done]  (Esc to cancel)");
+}
+
+QString BuildColourTable(const Collection<quint32> &colours)
+{
+    QList<quint32> list;
+    for (quint32 c : colours)
+        list.append(c);
+    return buildColourTable(list);
+}
+
+QString ClearLine(const QString &line)
+{
+    QString copy = line;
+    const qsizetype n = ClearLn(copy);
+    return copy.left(n);
+}
+
+void GetRtfColours(const QString &rtf, QList<quint32> &colourArray, int &BaseColourCount)
+{
+    colourArray.clear();
+    const qsizetype ct = rtf.indexOf(QLatin1String("\\colortbl\\"));
+    if (ct >= 0) {
+        const qsizetype end = rtf.indexOf(QLatin1Char('}'), ct);
+        const QString table = rtf.mid(ct + 9, end < 0 ? -1 : end - ct - 9 + 1);
+        const rtf::Parsed p = rtf::read(QStringLiteral("{\\rtf1{\\colortbl") + table + QLatin1Char('}'), false);
+        colourArray = p.table;
+    }
+    BaseColourCount = int(colourArray.size());
+}
+
+int ColourIndex(const QString &rtf, int PaletteIndex, const QList<quint32> &palette, int &BaseColourCount)
+{
+    if (PaletteIndex < 1 || PaletteIndex > palette.size())
+        throw CollectionError(CollectionErrorCode::OutOfRange);
+    QList<quint32> table;
+    GetRtfColours(rtf, table, BaseColourCount);
+    const qsizetype limit = qMin(table.size(), palette.size() + 1);
+    for (qsizetype i = 0; i < limit; ++i)
+        if (table[i] == palette[PaletteIndex - 1])
+            return int(i);
+    return -1;
+}
+
+QString AddRtfColours(const QString &rtf, Collection<quint32> &NewColours)
+{
+    if (rtf.isEmpty())
+        return QString();
+    const qsizetype ct = rtf.indexOf(QLatin1String("\\colortbl\\"));
+    const qsizetype end = ct < 0 ? -1 : rtf.indexOf(QLatin1Char('}'), ct);
+    if (end < 0)
+        return rtf;
+    QString entries;
+    while (!NewColours.isEmpty()) {
+        entries += rtf::colourEntry(NewColours.item(1));
+        NewColours.remove(1);
+    }
+    return rtf.left(end) + entries + rtf.mid(end);
+}
+
+void Freeze(RichTextBox &box, int &Mode, FreezeState &state, const std::function<void()> &yield)
+{
+    if (Mode == 2) {
+        state.SavedSelStart = box.SelStart();
+        state.SavedSelLength = box.SelLength();
+        state.SavedVScroll = box.vScroll();
+        state.SavedHScroll = box.hScroll();
+        box.setEnabled(false);
+        QPointer<RichTextBox> self(&box);
+        if (yield)
+            yield();
+        else
+            QCoreApplication::processEvents();
+        if (self)
+            box.setRedraw(false);
+        return;
+    }
+    box.setEnabled(true);
+    box.setSelStart(state.SavedSelStart);
+    box.setSelLength(state.SavedSelLength);
+    box.setVScroll(state.SavedVScroll);
+    box.setHScroll(state.SavedHScroll);
+    box.setRedraw(true);
+    box.viewport()->update();
+}
+
+ColourScanResult ColourScan(RichTextBox &box, const ColourRules &rules, ColourScanContext &ctx)
+{
+    if (rules.words.isEmpty())
+        return ColourScanResult::NothingToDo;
+    if (ctx.passRunning)
+        return ColourScanResult::Refused;
+    BusyGuard busy(ctx.busy);
+    ctx.passRunning = true;
+    QPointer<RichTextBox> self(&box);
+    auto yield = [&ctx]() {
+        if (ctx.yield)
+            ctx.yield();
+        else
+            QCoreApplication::processEvents();
+    };
+
+    int mode = 2;
+    Freeze(box, mode, ctx.freeze, yield);
+    if (ctx.setStatusSimple)
+        ctx.setStatusSimple(true);
+    if (ctx.setStatusText)
+        ctx.setStatusText(QStringLiteral("Syntax Highlighting... [0% done]  (Esc to cancel)"));
+    ctx.HighlightRunning = true;
+
+    ColourScanResult result = ColourScanResult::Done;
+    if (!self) {
+        result = ColourScanResult::Gone;
+    } else {
+        const QString rtfText = box.TextRTF();
+        const quint64 revision = box.revision();
+        if (!rtfText.isEmpty()) {
+            QElapsedTimer clock;
+            clock.start();
+            const ColourEngine engine(rules);
+            const ColourEngine::Result out = engine.run(rtfText, [&](qsizetype pos, qsizetype length) {
+                if (clock.elapsed() < ctx.yieldIntervalMs)
+                    return true;
+                clock.restart();
+                yield();
+                if (!self)
+                    return false;
+                if (!ctx.HighlightRunning)
+                    return false;
+                if (ctx.setStatusText)
+                    ctx.setStatusText(progressText(pos, length));
+                return true;
+            });
+            if (!self) {
+                result = ColourScanResult::Gone;
+            } else if (box.revision() != revision) {
+                result = ColourScanResult::Stale; // an edit came in meanwhile: keep it
+            } else {
+                if (out.cancelled)
+                    result = ColourScanResult::Cancelled;
+                if (ctx.beginProgramChange)
+                    ctx.beginProgramChange();
+                box.setTextRTF(out.rtf);
+                if (ctx.endProgramChange)
+                    ctx.endProgramChange();
+            }
+        }
+    }
+
+    if (self) {
+        int thaw = 1;
+        Freeze(box, thaw, ctx.freeze, yield);
+    }
+    if (ctx.setStatusSimple)
+        ctx.setStatusSimple(false);
+    if (ctx.setStatusText)
+        ctx.setStatusText(QString());
+    ctx.HighlightRunning = false;
+    ctx.passRunning = false;
+    if (self)
+        box.setFocus();
+    return result;
+}
+
+} // namespace qv

@@ -1,0 +1,84 @@
+#pragma once
+// The whole-document colouring of a document window's text area and the colour-table helpers
+// that the line pass shares. The window owns a ColourScanContext (its HighlightRunning flag,
+// NewColours queue, BaseColourCount, the state Freeze keeps, and hooks for its status bar and
+// its DontChange/UndoMode guards) and calls these as its operations.
+
+#include "common/collection.h"
+#include "editor/colour_engine.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+namespace qv {
+
+class RichTextBox;
+
+struct FreezeState {
+    qsizetype SavedSelStart = 0;
+    qsizetype SavedSelLength = 0;
+    int SavedVScroll = 0;
+    int SavedHScroll = 0;
+};
+
+struct ColourScanContext {
+    bool HighlightRunning = false;     // Esc clears it
+    int BaseColourCount = 0;
+    Collection<quint32> NewColours;
+    FreezeState freeze;
+    int busy = 0;                      // BusyGuard counter of the window
+    bool passRunning = false;
+
+    // Status bar: one-text style on (true) / panels (false), and the one text.
+    std::function<void(bool simple)> setStatusSimple;
+    std::function<void(const QString &)> setStatusText;
+    // Around the program's own write of the RTF (DontChange := True, UndoMode := 2 and back).
+    std::function<void()> beginProgramChange;
+    std::function<void()> endProgramChange;
+    // Runs pending events; the default is QCoreApplication::processEvents().
+    std::function<void()> yield;
+    int yieldIntervalMs = 20;
+};
+
+enum class ColourScanResult {
+    NothingToDo,  // no colour words: nothing changed
+    Done,
+    Cancelled,    // Esc: the spans found so far were written
+    Stale,        // the text changed during the pass: nothing was written
+    Refused,      // a pass is already running for this window
+    Gone,         // the text area went away during a yield
+};
+
+// The text of the progress display.
+QString progressText(qsizetype pos, qsizetype length);
+
+// Recolours the whole document of box.
+ColourScanResult ColourScan(RichTextBox &box, const ColourRules &rules, ColourScanContext &ctx);
+
+// Lower case unless case-sensitive, one character for one.
+inline QString CaseFold(const QString &text, bool caseSensitive) { return caseFold(text, caseSensitive); }
+
+// The palette part of the RTF colour table ("}" for an empty palette).
+QString BuildColourTable(const Collection<quint32> &colours);
+inline QString BuildColourTable(const QList<quint32> &colours) { return buildColourTable(colours); }
+
+// Line with its colour codes removed.
+QString ClearLine(const QString &line);
+
+// The entries of the document colour table read from rtf, entry 0 first; BaseColourCount is
+// set to their number.
+void GetRtfColours(const QString &rtf, QList<quint32> &colourArray, int &BaseColourCount);
+
+// RTF index of palette colour PaletteIndex (1-based) in the table of rtf, or -1. An index
+// outside the palette fails with code 9.
+int ColourIndex(const QString &rtf, int PaletteIndex, const QList<quint32> &palette, int &BaseColourCount);
+
+// rtf with the queued colours appended to its colour table (the queue is emptied); "" for "".
+QString AddRtfColours(const QString &rtf, Collection<quint32> &NewColours);
+
+// Mode 2 freezes the text area (keeps selection and scroll, blocks input, yields once, stops
+// redrawing); any other mode thaws it and puts selection and scroll back.
+void Freeze(RichTextBox &box, int &Mode, FreezeState &state, const std::function<void()> &yield = {});
+
+} // namespace qv
