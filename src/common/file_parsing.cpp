@@ -12,8 +12,6 @@ qsizetype lastSeparator(const QString &path)
     return std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
 }
 
-bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
-
 } // namespace
 
 QString GetFileName(const QString &Path) { return Path.mid(lastSeparator(Path) + 1); }

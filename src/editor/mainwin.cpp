@@ -7,7 +7,7 @@
 #include "editor/frame_services.h"
 #include "editor/popup_windows.h"
 #include "platform/msg_box.h"
-#include "platform/rich_text_box.h"
+#include "editor/text_area_fallback.h"
 #include "platform/status_bar.h"
 #include "platform/sub_timer.h"
 #include "platform/tools.h"
@@ -240,7 +240,9 @@ void Mainwin::closeLater()
 
 void Mainwin::ColourScan()
 {
+#ifdef QV_HAVE_COLOUR_SCAN
     colourWholeDocument(*this);
+#endif
 }
 
 // ---- Fonts and word wrap ----
@@ -459,7 +461,9 @@ bool Mainwin::SetTemplate(QString FileName, bool NoInitialText)
     if (result == TemplateLoad::NoTemplate)
         return true;
 
+#ifdef QV_HAVE_COLOUR_SCAN
     RtfColourTable = BuildColourTable(Colours);
+#endif
     QCoreApplication::processEvents();
     if (!self)
         return false;

@@ -22,6 +22,7 @@ BackWin::BackWin(QWidget *parent) : MdiFrame(parent)
     Forms::add(this, QStringLiteral("BackWin"));
     m_instanceName = SingleInstance::defaultServerName();
     m_tools = new ToolControl(this);
+    buildMenus();
     m_statusBar = new qv::StatusBar(statusBar(), this);
     m_statusBar->addPanel(QStringLiteral("CoOrds"), QStringLiteral("(Line 99, Col 99)"), 0, sbrContents);
     m_statusBar->addPanel(QStringLiteral("DocSize"), QStringLiteral("0 Lines"), 0, sbrContents);

@@ -107,14 +107,45 @@ public:
     QString defNewTemplateFile() const;
 
     // -- catalogue and dialogs --
+    // The catalogue: one entry per template definition file of the program folder; entry n
+    // is the New sub-menu's tool "Template" & n (identifier 1000 + n).
+    Collection<Template> Templates;
+    // The user's extension associations (only Extension and FileName are set).
+    Collection<Template> ExtraTemplates;
+    // The template of new documents; the settings give only its Name, the rescan the rest.
+    Template DefNewTemplate;
+    // Most entries the catalogue takes, so identifiers stay below the window list's range.
+    int MaxTemplates = 1999;
 
     // -- opening and recent files --
+    // Records a path in the recent files (at start-up, the stored entries oldest first).
+    void AddToHistory(const QString &FileName);
+    // The recent files, oldest first, at most three.
+    const QStringList &history() const { return History; }
 
     // -- per-file information --
 
     // -- dispatcher --
+    // A file dropped on a toolbar: opened like any other.
+    void ActiveBar_FileDrop(const QString &FileName);
+    // Shows the synonym chooser for a window; the chooser leaves its choice in SynSelect.
+    // Unset, no chooser is shown and nothing is chosen.
+    std::function<void(Mainwin *)> showSynonymSelect;
 
     // -- menus, window tabs, toolbar layout --
+    // Builds the designed menus and toolbars and connects their notifications; once.
+    void buildMenus();
+    // A menu is about to open (the Window menu lists the windows then).
+    void ActiveBar_BandOpen(class Band *band);
+    // The user reset one band: back to its design.
+    void ActiveBar_ResetBand(const QString &bandName);
+    // Every band back to the design, then templates, tools and tabs for the active child.
+    void RestoreDefaultLayout();
+    // The user's layout from CustomToolbar.ab2 at start-up, and back to it at exit.
+    void LoadToolbarLayout();
+    void SaveToolbarLayout();
+    // Version of the stored settings; the layout is reset when it is not "3.0".
+    QString SettingsVersion = QStringLiteral("3.0");
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -132,14 +163,26 @@ private:
     void restoreDefaultLayout();
 
     // -- catalogue and dialogs --
+    QString GetTemplatesFilter();
+    Template ReadTemplateInfo(const QString &FileName);
+    std::shared_ptr<class CommonDialog> ComDlg;
+    CommonDialog &comDlg();
 
     // -- opening and recent files --
+    QStringList History;
 
     // -- per-file information --
 
     // -- dispatcher --
+    Mainwin *activeDocument();
+    void UpdateAllFonts();
+    void ColourScanAll();
+    // False when no word stands at the caret.
+    bool addSynonym(Mainwin *win);
 
     // -- menus, window tabs, toolbar layout --
+    QString toolbarLayoutFile() const;
+    class ToolLayout *m_layout = nullptr;
 
     ToolControl *m_tools = nullptr;
     qv::StatusBar *m_statusBar = nullptr;

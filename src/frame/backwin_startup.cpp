@@ -42,7 +42,9 @@ bool BackWin::MDIForm_Load(const QStringList &arguments, const QString &callerFo
     startupPreLoad();
 
     m_single = new SingleInstance(m_instanceName, this);
-    if (!m_single->listen()) {
+    // Asked before listening: a server made with user-only access takes over the name of a
+    // running copy instead of failing.
+    if (SingleInstance::isRunning(m_instanceName) || !m_single->listen()) {
         // Another copy runs: hand it the file and end without being shown.
         QStringList commands;
         if (!cl.fileArgument.isEmpty()) {

@@ -1,6 +1,8 @@
 #include "platform/app_hooks.h"
 
 #include <QEvent>
+#include <QtGui/qevent.h>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 
@@ -21,14 +23,15 @@ void AppHooks::AttachActivateApp()
         return;
     m_activate = true;
     m_lastActive = QGuiApplication::applicationState() == Qt::ApplicationActive;
-    m_stateConn = connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &AppHooks::onStateChanged);
+    // The application sees the state change as an event before it announces it.
+    qApp->installEventFilter(this);
 }
 
 void AppHooks::DetachActivateApp()
 {
     if (!m_activate)
         return;
-    disconnect(m_stateConn);
+    qApp->removeEventFilter(this);
     m_activate = false;
 }
 
@@ -111,6 +114,10 @@ void AppHooks::applyFixedSize()
 
 bool AppHooks::eventFilter(QObject *watched, QEvent *event)
 {
+    if (m_activate && watched == qApp && event->type() == QEvent::ApplicationStateChange) {
+        onStateChanged(static_cast<QApplicationStateChangeEvent *>(event)->applicationState());
+        return false;
+    }
     if (watched == m_focusWidget && event->type() == QEvent::FocusOut) {
         emit KillFocus(m_focusWidget);
         return m_swallow;

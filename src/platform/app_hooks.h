@@ -47,7 +47,6 @@ private:
 
     bool m_activate = false;
     bool m_lastActive = true;
-    QMetaObject::Connection m_stateConn;
     QPointer<QWidget> m_focusWidget;
     bool m_swallow = true;
     QPointer<QWidget> m_sizeWidget;

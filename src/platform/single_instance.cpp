@@ -79,13 +79,11 @@ bool SingleInstance::listen()
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
         connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
     }
-    if (m_server->listen(m_name))
-        return true;
-    if (m_server->serverError() != QAbstractSocket::AddressInUseError)
-        return false;
+    // Ask first: with the user-only option Qt binds in a private folder and renames the socket
+    // into place, which would silently take the name from a running copy.
     if (isRunning(m_name))
-        return false; // another copy serves the name
-    // Left behind by a copy that ended without cleaning up.
+        return false;
+    // Whatever is left at the name belongs to a copy that ended without cleaning up.
     QLocalServer::removeServer(m_name);
     return m_server->listen(m_name);
 }

@@ -242,14 +242,21 @@ Band::Band(ToolControl *control, const QString &name, BandKind kind, const QStri
             m_tabBar->setFocusPolicy(Qt::NoFocus);
             m_toolBar->addWidget(m_tabBar);
             connect(m_tabBar, &QTabBar::tabBarClicked, this, [this](int index) {
-                // Tab i shows the i-th visible item.
+                // Tab i shows the i-th visible item. The handler usually rebuilds this band,
+                // which must wait until the tab bar has finished with its mouse press.
+                BandItem *hit = nullptr;
                 int n = -1;
                 for (BandItem *i : m_items)
                     if (i->tool() && i->tool()->Visible() && !i->tool()->isSeparator() && ++n == index) {
-                        i->action()->trigger();
+                        hit = i;
                         break;
                     }
-                rebuildTabs(); // the current tab follows Checked, not the click
+                m_inTabClick = true;
+                if (hit)
+                    hit->action()->trigger();
+                m_inTabClick = false;
+                // The current tab follows Checked, not the click.
+                QMetaObject::invokeMethod(this, &Band::rebuildTabs, Qt::QueuedConnection);
             });
         }
         break;
@@ -367,7 +374,7 @@ void Band::removeAll()
 
 void Band::rebuildTabs()
 {
-    if (!m_tabBar)
+    if (!m_tabBar || m_inTabClick)
         return;
     const QSignalBlocker block(m_tabBar);
     while (m_tabBar->count() > 0)

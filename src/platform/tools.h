@@ -204,6 +204,7 @@ private:
     QToolBar *m_toolBar = nullptr;
     QTabBar *m_tabBar = nullptr;
     std::vector<BandItem *> m_items;
+    bool m_inTabClick = false;
 };
 
 class ToolControl : public QObject {

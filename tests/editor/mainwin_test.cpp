@@ -1,0 +1,449 @@
+// The document window driven as a user would: open, type, save, close with each answer.
+
+#include "editor/mainwin.h"
+#include "editor/synonym_file.h"
+#include "editor/text_area_fallback.h"
+#include "common/settings.h"
+#include "editor/fake_frame.h"
+#include "platform/msg_box.h"
+#include "platform/tools.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace qv;
+
+namespace {
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+class MainwinTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        resetSettings();
+        fileInfos().clear();
+        ASSERT_TRUE(dir.isValid());
+    }
+    void TearDown() override
+    {
+        for (auto &w : windows)
+            delete w.data();
+    }
+    Mainwin *newWindow()
+    {
+        auto *w = new Mainwin(frame);
+        windows << w;
+        w->SetTemplate(kNoTemplate, true);
+        return w;
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    // The user types; the edit marks the document unsaved.
+    void type(Mainwin *w, const QString &text)
+    {
+        w->TextArea->setFocus();
+        QTest::keyClicks(w->TextArea, text);
+        w->Saved = false;
+    }
+
+    QTemporaryDir dir;
+    qvtest::FakeFrame frame;
+    QList<QPointer<Mainwin>> windows;
+};
+
+} // namespace
+
+TEST_F(MainwinTest, NewWindowIsUntitledSavedAndClosesWithoutPrompt)
+{
+    Mainwin *w = newWindow();
+    EXPECT_EQ(w->caption(), "Untitled");
+    EXPECT_TRUE(w->Saved);
+    EXPECT_TRUE(w->SSaved);
+    EXPECT_EQ(w->LineCount, 1);
+    ScriptedMsgBox box;
+    EXPECT_TRUE(w->close());
+    EXPECT_TRUE(box.calls().empty());
+    EXPECT_EQ(fileInfos().count(), 0);
+}
+
+TEST_F(MainwinTest, OpenFileEmptyNameDoesNothing)
+{
+    Mainwin *w = newWindow();
+    const int tabs = frame.tabUpdates;
+    w->OpenFile(QString());
+    EXPECT_EQ(w->caption(), "Untitled");
+    EXPECT_EQ(frame.tabUpdates, tabs);
+}
+
+// Unchanged scripts go back to disk byte for byte, whatever their encoding and line ends.
+TEST_F(MainwinTest, UnchangedScriptsSaveBackByteIdentical)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"utf8.txt", QByteArray("caf\xc3\xa9 na\xc3\xafve\r\n\xe2\x82\xac line two\r\n")},
+        {"bom.txt", QByteArray("\xef\xbb\xbfwith bom\r\nsecond")},
+        {"cp1252.txt", QByteArray("caf\xe9 \x80 \x81\x8d\x8f\x90\x9d \xff\r\nend")},
+        {"lf.sh", QByteArray("#!/bin/sh\necho hi\n\nexit 0\n")},
+        {"cr.txt", QByteArray("old mac\rline\r")},
+        {"empty.txt", QByteArray()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString p = path(c.name);
+        writeBytes(p, c.bytes);
+        Mainwin *w = newWindow();
+        w->OpenFile(p);
+        EXPECT_EQ(w->CurFileName, p);
+        EXPECT_EQ(w->caption(), QString::fromLatin1(c.name));
+        EXPECT_FALSE(w->TextArea->Text().contains(QChar(0xFFFD)));
+        ASSERT_TRUE(w->SaveFile(w->CurFileName));
+        EXPECT_EQ(readBytes(p), c.bytes);
+        // A second cycle changes nothing either.
+        Mainwin *again = newWindow();
+        again->OpenFile(p);
+        ASSERT_TRUE(again->SaveFile(p));
+        EXPECT_EQ(readBytes(p), c.bytes);
+    }
+}
+
+TEST_F(MainwinTest, ControlTextUsesCrLfAndEmptyFileHasOneLine)
+{
+    writeBytes(path("lf.txt"), "a\nb\nc");
+    Mainwin *w = newWindow();
+    w->OpenFile(path("lf.txt"));
+    EXPECT_EQ(w->TextArea->Text(), "a\r\nb\r\nc");
+    EXPECT_EQ(w->LineCount, 3);
+
+    writeBytes(path("empty.txt"), "");
+    Mainwin *e = newWindow();
+    e->OpenFile(path("empty.txt"));
+    EXPECT_EQ(e->TextArea->Text(), "");
+    EXPECT_EQ(e->LineCount, 1);
+}
+
+TEST_F(MainwinTest, TypedTextIsSavedWithTheScriptsOwnLineEnds)
+{
+    writeBytes(path("lf.sh"), "one\ntwo\n");
+    Mainwin *w = newWindow();
+    w->OpenFile(path("lf.sh"));
+    w->TextArea->moveCursor(QTextCursor::End);
+    type(w, "three");
+    QTest::keyClick(w->TextArea, Qt::Key_Return);
+    ASSERT_TRUE(w->SaveFile(w->CurFileName));
+    EXPECT_EQ(readBytes(path("lf.sh")), QByteArray("one\ntwo\nthree\n"));
+    EXPECT_TRUE(w->Saved);
+}
+
+TEST_F(MainwinTest, UnreadableFileIsReportedAndLeavesTheWindowUntitled)
+{
+    Mainwin *w = newWindow();
+    ScriptedMsgBox box;
+    w->OpenFile(path("missing.txt"));
+    ASSERT_EQ(box.calls().size(), 1u);
+    EXPECT_EQ(box.calls()[0].prompt, "Could not read " + path("missing.txt"));
+    EXPECT_EQ(box.calls()[0].buttons & 0x70, int(vbCritical));
+    EXPECT_EQ(box.calls()[0].title, "Quorvantine");
+    EXPECT_EQ(w->TextArea->Text(), "");
+    EXPECT_EQ(w->CurFileName, "");
+    EXPECT_EQ(w->caption(), "Untitled");
+}
+
+// Each answer to the closing prompt, with whether the window goes and what reaches the disk.
+TEST_F(MainwinTest, ClosePromptAnswers)
+{
+    struct Case {
+        const char *label;
+        bool named;
+        int answer;
+        QString saveAs;     // answer of the save dialog for an untitled window ("" cancels)
+        bool closes;
+        bool written;
+    } cases[] = {
+        {"No discards", true, vbNo, "", true, false},
+        {"Cancel keeps", true, vbCancel, "", false, false},
+        {"Yes saves", true, vbYes, "", true, true},
+        {"Yes untitled, dialog cancelled, keeps", false, vbYes, "", false, false},
+        {"Yes untitled, name given, saves", false, vbYes, "new.txt", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString file = path(c.named ? "named.txt" : "new.txt");
+        QFile::remove(file);
+        if (c.named)
+            writeBytes(file, "old");
+        Mainwin *w = newWindow();
+        if (c.named)
+            w->OpenFile(file);
+        w->TextArea->moveCursor(QTextCursor::End);
+        type(w, "typed");
+        if (!c.saveAs.isEmpty())
+            frame.saveAnswers.push_back(path(c.saveAs));
+        ScriptedMsgBox box;
+        box.queue(c.answer);
+        const bool closed = w->close();
+        ASSERT_EQ(box.calls().size(), 1u);
+        EXPECT_EQ(box.calls()[0].prompt,
+                  "Save changes to " + QString(c.named ? "named.txt" : "Untitled") + " before closing?");
+        EXPECT_EQ(box.calls()[0].buttons, vbYesNoCancel | vbQuestion | vbDefaultButton3);
+        EXPECT_EQ(closed, c.closes);
+        if (c.written)
+            EXPECT_EQ(readBytes(file), c.named ? QByteArray("oldtyped") : QByteArray("typed"));
+        else if (c.named)
+            EXPECT_EQ(readBytes(file), QByteArray("old"));
+        else
+            EXPECT_FALSE(QFile::exists(file));
+        if (!closed) {
+            EXPECT_FALSE(w->Saved);
+            EXPECT_TRUE(w->TextArea->Text().endsWith("typed"));
+        }
+        frame.saveAnswers.clear();
+    }
+}
+
+TEST_F(MainwinTest, FailedSaveKeepsOldFileAndWindowUnsaved)
+{
+    const QString sub = path("ro");
+    ASSERT_TRUE(QDir().mkpath(sub));
+    const QString file = sub + "/script.txt";
+    writeBytes(file, "original\r\n");
+    Mainwin *w = newWindow();
+    w->OpenFile(file);
+    QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
+    {
+        QFile probe(sub + "/probe");
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.remove();
+            QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            GTEST_SKIP() << "running with rights that ignore folder permissions";
+        }
+    }
+    type(w, "new ");
+    ScriptedMsgBox box;
+    box.queue(vbYes);
+    EXPECT_FALSE(w->SaveFile(w->CurFileName));
+    EXPECT_FALSE(w->Saved);
+    EXPECT_EQ(readBytes(file), QByteArray("original\r\n"));
+    // Closing with Yes while the save still fails keeps the window.
+    box.queue(vbYes);
+    EXPECT_FALSE(w->close());
+    QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(MainwinTest, SaveIntoMissingFolderFailsAndChangesNothing)
+{
+    Mainwin *w = newWindow();
+    type(w, "text");
+    frame.saveAnswers.push_back(path("no/such/folder/a.txt"));
+    ScriptedMsgBox box;
+    EXPECT_FALSE(w->SaveFile(QString()));
+    EXPECT_EQ(box.calls().size(), 1u);
+    EXPECT_EQ(w->caption(), "Untitled");
+    EXPECT_EQ(w->CurFileName, "");
+    EXPECT_FALSE(w->Saved);
+    EXPECT_TRUE(frame.saveCalls.value(0).startsWith("Save Script|"));
+}
+
+TEST_F(MainwinTest, FileInfoRecordAtClose)
+{
+    struct Case {
+        const char *label;
+        bool named;
+        QString synonyms;
+        bool chosen;
+        QString templateFile;
+        bool record;
+        QString usesTemplate;
+    } cases[] = {
+        {"untitled, picked by hand", false, "", true, "", false, ""},
+        {"named, picked, no template", true, "", true, "", true, "*none*"},
+        {"named, synonym file", true, "s.syn", false, "/t/JS.def", true, "/t/JS.def"},
+        {"named, neither", true, "", false, "/t/JS.def", false, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        fileInfos().clear();
+        const QString file = path("doc.txt");
+        writeBytes(file, "x");
+        FileInfo old{file, "/old.def", ""};
+        fileInfos().add(old, file);
+        Mainwin *w = newWindow();
+        if (c.named)
+            w->OpenFile(file);
+        w->CurSFileName = c.synonyms;
+        w->TemplateChosen = c.chosen;
+        w->TemplateFile = c.templateFile;
+        ScriptedMsgBox box;
+        ASSERT_TRUE(w->close());
+        ASSERT_EQ(fileInfos().count(), 1);
+        const FileInfo *info = fileInfos().find(file);
+        ASSERT_NE(info, nullptr);
+        if (c.record) {
+            EXPECT_EQ(info->UsesTemplate, c.usesTemplate);
+            EXPECT_EQ(info->UsesSynonyms, c.synonyms);
+        } else {
+            EXPECT_EQ(info->UsesTemplate, "/old.def");
+        }
+    }
+}
+
+TEST_F(MainwinTest, SynonymPromptCancelKeepsWindowAndYesWithCancelledDialogToo)
+{
+    Mainwin *w = newWindow();
+    w->Synonyms.add(Synonym{"fn", "function"}, "fn");
+    w->SSaved = false;
+    ScriptedMsgBox box;
+    box.queue(vbCancel);
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(box.calls().back().prompt, "Save changes to Synonyms for Untitled?");
+    box.queue(vbYes);   // the save dialog is cancelled (no answer queued)
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(frame.saveCalls.back(), "Save Synonyms|Synonym File|syn");
+    box.queue(vbNo);
+    EXPECT_TRUE(w->close());
+}
+
+TEST_F(MainwinTest, SynonymFilesRoundTripAndRefuseOtherFiles)
+{
+    Mainwin *w = newWindow();
+    w->Synonyms.add(Synonym{"fn", "function"}, "fn");
+    w->Synonyms.add(Synonym{"Ret", "return"}, "Ret");
+    w->SSaved = false;
+    ASSERT_TRUE(w->SaveSynonyms(path("set.syn")));
+    EXPECT_TRUE(w->SSaved);
+    EXPECT_EQ(w->CurSFileName, path("set.syn"));
+    const QByteArray bytes = readBytes(path("set.syn"));
+    EXPECT_TRUE(bytes.startsWith("Quorvantine Synonym File\r\nBE CAREFUL IF EDITING THIS FILE"));
+    EXPECT_TRUE(bytes.endsWith("\"fn\",\"function\"\r\n\"Ret\",\"return\"\r\n"));
+
+    // A hand-edited second line and a repeated word: the later definition wins.
+    writeBytes(path("edit.syn"), "Quorvantine Synonym File\nanything\n\"a\",\"b\"\n\"A\",\"c\"\nbroken\n");
+    Mainwin *r = newWindow();
+    ASSERT_TRUE(r->LoadSynonyms(path("edit.syn")));
+    ASSERT_EQ(r->Synonyms.count(), 1);
+    EXPECT_EQ(r->Synonyms.item(1).Synonym, "c");
+
+    writeBytes(path("bad.syn"), "quorvantine synonym file\r\nx\r\n\"a\",\"b\"\r\n");
+    ScriptedMsgBox box;
+    EXPECT_FALSE(r->LoadSynonyms(path("bad.syn")));
+    ASSERT_EQ(box.calls().size(), 1u);
+    EXPECT_EQ(box.calls()[0].prompt, path("bad.syn") + " does is not a valid synonym file.");
+    EXPECT_EQ(r->CurSFileName, path("edit.syn"));
+    EXPECT_EQ(r->Synonyms.count(), 1);
+}
+
+TEST_F(MainwinTest, SavedFromLineOnlyForNamedDocuments)
+{
+    Collection<Synonym> empty;
+    ASSERT_TRUE(writeSynonymFile(path("a.syn"), empty, QString()));
+    ASSERT_TRUE(writeSynonymFile(path("b.syn"), empty, "/home/u/x.js"));
+    const QList<QByteArray> a = readBytes(path("a.syn")).split('\n');
+    const QList<QByteArray> b = readBytes(path("b.syn")).split('\n');
+    EXPECT_EQ(a.size(), 3);   // two header lines and the empty rest
+    EXPECT_TRUE(a[1].startsWith("BE CAREFUL"));
+    EXPECT_TRUE(b[1].startsWith("Saved From /home/u/x.js.  BE CAREFUL"));
+}
+
+TEST_F(MainwinTest, EnableButtonsFollowsTheDocument)
+{
+    Mainwin *w = newWindow();
+    ToolControl &t = frame.tools();
+    struct Case {
+        QString name;
+        QString exec;
+        int font;
+        bool genPrev;
+    } cases[] = {
+        {"JavaScript", "", 1, true},
+        {"javascript", "node %s", 2, false},
+        {"Perl", "perl %s", 3, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        w->TName = c.name;
+        w->ExecCommand = c.exec;
+        w->UseFont = c.font;
+        w->EnableButtons();
+        EXPECT_EQ(t.isEnabled("GenPrev"), c.genPrev);
+        EXPECT_EQ(t.isEnabled("SaveExec"), !c.exec.isEmpty());
+        EXPECT_EQ(t.isChecked("fntProportional"), c.font == 1);
+        EXPECT_EQ(t.isChecked("fntFixedWidth"), c.font == 2);
+        EXPECT_EQ(t.isChecked("fntDOS"), c.font == 3);
+        EXPECT_FALSE(t.isEnabled("save"));
+    }
+    // Font kind 0 leaves the check marks as they were.
+    w->UseFont = 0;
+    w->EnableButtons();
+    EXPECT_TRUE(t.isChecked("fntDOS"));
+    w->Saved = false;
+    w->EnableButtons();
+    EXPECT_TRUE(t.isEnabled("save"));
+}
+
+TEST_F(MainwinTest, ClosingTheLastWindowDisablesToolsUnlessAnotherWindowIsLoaded)
+{
+    ToolControl &t = frame.tools();
+    Mainwin *w = newWindow();
+    w->EnableButtons();
+    frame.windowCount = 3;   // the find dialog is still loaded
+    ASSERT_TRUE(w->close());
+    EXPECT_TRUE(t.isEnabled("miFind"));
+    EXPECT_EQ(frame.lastDontAdd, w);
+
+    Mainwin *last = newWindow();
+    last->EnableButtons();
+    frame.windowCount = 2;
+    ASSERT_TRUE(last->close());
+    EXPECT_FALSE(t.isEnabled("miFind"));
+    EXPECT_FALSE(t.isEnabled("saveas"));
+}
+
+TEST_F(MainwinTest, WordWrapAndEscape)
+{
+    Mainwin *w = newWindow();
+    w->WordWrap(true);
+    EXPECT_TRUE(w->WordWrapOn);
+    EXPECT_EQ(w->TextArea->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    w->WordWrap(false);
+    EXPECT_EQ(w->TextArea->lineWrapMode(), QPlainTextEdit::NoWrap);
+
+    w->HighlightRunning = true;
+    QTest::keyClick(w->TextArea, Qt::Key_Escape);
+    EXPECT_FALSE(w->HighlightRunning);
+}
+
+TEST_F(MainwinTest, UpdateFontAppliesTheKindsFontAndKeepsTextAndSavedState)
+{
+    settings().FixedFont.Size = 13;
+    settings().ProportionalFont.Size = 9;
+    Mainwin *w = newWindow();
+    w->TextArea->setText("abc\r\ndef");
+    w->UseFont = 2;
+    w->UpdateFont();
+    EXPECT_EQ(w->TextArea->font().pointSize(), 13);
+    w->UseFont = 1;
+    w->UpdateFont();
+    EXPECT_EQ(w->TextArea->font().pointSize(), 9);
+    w->UseFont = 0;
+    w->UpdateFont();
+    EXPECT_EQ(w->TextArea->font().pointSize(), 9);
+    EXPECT_EQ(w->TextArea->Text(), "abc\r\ndef");
+    EXPECT_TRUE(w->Saved);
+}

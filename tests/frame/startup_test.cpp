@@ -1,0 +1,255 @@
+// The frame started and closed as a user would: start-up order, command line, second copy,
+// exit with each answer.
+
+#include "common/settings.h"
+#include "editor/mainwin.h"
+#include "frame/backwin.h"
+#include "frame/command_line.h"
+#include "frame/program_folder.h"
+#include "editor/text_area_fallback.h"
+#include "platform/common_dialog.h"
+#include "platform/msg_box.h"
+#include "platform/single_instance.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUuid>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace qv;
+
+namespace {
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QList<Mainwin *> documents(BackWin &frame)
+{
+    QList<Mainwin *> list;
+    for (DocumentWindow *d : frame.childWindows())
+        if (auto *m = dynamic_cast<Mainwin *>(d))
+            list << m;
+    return list;
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(home.isValid() && docs.isValid() && runtime.isValid());
+        oldCwd = QDir::currentPath();
+        qputenv("QUORVANTINE_HOME", (home.path() + "/prog").toUtf8());
+        qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        resetSettings();
+        fileInfos().clear();
+    }
+    void TearDown() override
+    {
+        if (frame) {
+            ScriptedMsgBox box([](const MsgBoxCall &) { return int(vbNo); });
+            frame->close();
+            frame.reset();
+        }
+        QCoreApplication::processEvents();
+        QDir::setCurrent(oldCwd);
+        qunsetenv("QUORVANTINE_HOME");
+    }
+    BackWin &start(const QStringList &args = {})
+    {
+        frame = std::make_unique<BackWin>();
+        frame->setInstanceName(instance);
+        EXPECT_TRUE(frame->MDIForm_Load(args, docs.path()));
+        QCoreApplication::processEvents();
+        return *frame;
+    }
+    QString prog() const { return home.path() + "/prog"; }
+
+    QTemporaryDir home, docs, runtime;
+    QString oldCwd;
+    QString instance = QStringLiteral("qv-test-") + QUuid::createUuid().toString(QUuid::Id128);
+    std::unique_ptr<BackWin> frame;
+};
+
+} // namespace
+
+TEST_F(StartupTest, FirstStartCreatesTheProgramFolderAndOneNewDocument)
+{
+    BackWin &f = start();
+    EXPECT_EQ(QDir::currentPath(), prog());
+    EXPECT_TRUE(QFileInfo(prog()).isDir());
+    if (!shippedTemplatesDir().isEmpty())
+        EXPECT_FALSE(QDir(prog()).entryList({"*.def"}, QDir::Files).isEmpty());
+    ASSERT_EQ(documents(f).size(), 1);
+    Mainwin *doc = documents(f).first();
+    EXPECT_EQ(doc->caption(), "Untitled");
+    EXPECT_TRUE(doc->Saved);
+    EXPECT_TRUE(runtimeFlags().UseSubclassing);
+    EXPECT_EQ(f.windowTitle(), "Quorvantine");
+}
+
+TEST(CommandLineTest, SwitchesAnywhereAndTheRestIsOneFile)
+{
+    struct Case {
+        QStringList args;
+        QList<CommandLine::Switch> switches;
+        QString file;
+    } cases[] = {
+        {{"/NoSubclassing", "/tmp/My Docs/a", "b.txt"}, {CommandLine::NoSubclassing}, "/tmp/My Docs/a b.txt"},
+        {{"a.txt", "/ResetSettings"}, {CommandLine::ResetSettings}, "a.txt"},
+        {{"/nosubclassing", "/RESETTOOLBARS"}, {CommandLine::NoSubclassing, CommandLine::ResetToolbars}, ""},
+        {{"/Foo"}, {}, "/Foo"},
+        {{}, {}, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CommandLine cl = CommandLine::parse(c.args);
+        EXPECT_EQ(cl.switches, c.switches);
+        EXPECT_EQ(cl.fileArgument, c.file);
+    }
+    EXPECT_TRUE(CommandLine::parse({"/Foo"}).looksLikeSwitch());
+    EXPECT_FALSE(CommandLine::parse({"/tmp/x"}).looksLikeSwitch());
+    EXPECT_EQ(CommandLine::parse({"x.txt"}).resolvedFile("/home/u"), "/home/u/x.txt");
+}
+
+TEST_F(StartupTest, CommandLineOpensARelativeFileFromTheCallersFolder)
+{
+    ASSERT_TRUE(writeFile(docs.filePath("my script.sh"), "echo hi\n"));
+    BackWin &f = start({"/NoSubclassing", "my", "script.sh"});
+    EXPECT_FALSE(runtimeFlags().UseSubclassing);
+    ASSERT_EQ(documents(f).size(), 1);
+    EXPECT_EQ(documents(f).first()->CurFileName, docs.filePath("my script.sh"));
+}
+
+TEST_F(StartupTest, MissingFileAndUnknownSwitchAreReportedAndANewDocumentOpens)
+{
+    struct Case {
+        QStringList args;
+        QString prompt;
+    } cases[] = {
+        {{"nothere.txt"}, "\"nothere.txt\" does not exist."},
+        {{"/Bogus"}, "'/Bogus' is not a valid command line parameter.  Valid parameters are "
+                     "'/ResetSettings', '/ResetToolbars' and '/NoSubclassing'."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.prompt.toStdString());
+        ScriptedMsgBox box;
+        BackWin &f = start(c.args);
+        ASSERT_GE(box.calls().size(), 1u);
+        EXPECT_EQ(box.calls()[0].prompt, c.prompt);
+        EXPECT_EQ(documents(f).size(), 1);
+        EXPECT_EQ(documents(f).first()->caption(), "Untitled");
+        f.close();
+        frame.reset();
+    }
+}
+
+TEST_F(StartupTest, ExecuteStrings)
+{
+    ASSERT_TRUE(writeFile(docs.filePath("a:b.txt"), "x"));
+    ScriptedMsgBox box([](const MsgBoxCall &) { return int(vbNo); });
+    ScriptedDialogs dialogs;
+    BackWin &f = start();
+    struct Case {
+        QString command;
+        bool accepted;
+    } cases[] = {
+        {"FileOpen:", false}, {":x", false}, {"fileopen:" + docs.filePath("a:b.txt"), false},
+        {"Nothing", false}, {"BringToFront:", true}, {"BringToFront:zz", true},
+        {"FileOpen:" + docs.filePath("a:b.txt"), true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(f.MDIForm_LinkExecute(c.command), c.accepted) << c.command.toStdString();
+    ASSERT_EQ(documents(f).size(), 2);
+    EXPECT_EQ(documents(f).last()->CurFileName, docs.filePath("a:b.txt"));
+}
+
+TEST_F(StartupTest, SecondCopyHandsItsFileToTheFirstAndEnds)
+{
+    ScriptedMsgBox box([](const MsgBoxCall &) { return int(vbNo); });
+    ScriptedDialogs dialogs;
+    BackWin &f = start();
+    const QString exe = QCoreApplication::applicationDirPath() + "/../src/app/quorvantine";
+    if (!QFileInfo(exe).isExecutable())
+        GTEST_SKIP() << "program not built";
+    // The running frame serves the default per-user name of this test's runtime folder.
+    BackWin *first = &f;
+    auto served = std::make_unique<BackWin>();
+    served->setInstanceName(SingleInstance::defaultServerName());
+    ASSERT_TRUE(served->MDIForm_Load({}, docs.path()));
+    ASSERT_TRUE(writeFile(docs.filePath("handed.txt"), "from the second copy\n"));
+
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    second.setProcessEnvironment(env);
+    second.setWorkingDirectory(docs.path());
+    QEventLoop loop;
+    QObject::connect(&second, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(15000, &loop, &QEventLoop::quit);
+    second.start(exe, {"handed.txt"});
+    loop.exec();
+    ASSERT_EQ(second.state(), QProcess::NotRunning);
+    EXPECT_EQ(second.exitCode(), 0);
+    for (int i = 0; i < 50 && documents(*served).size() < 2; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    ASSERT_EQ(documents(*served).size(), 2);
+    EXPECT_EQ(documents(*served).last()->CurFileName, docs.filePath("handed.txt"));
+    EXPECT_EQ(documents(*first).size(), 1);
+    served->close();
+}
+
+TEST_F(StartupTest, ExitStopsAtTheFirstRefusalAndWritesNothing)
+{
+    BackWin &f = start();
+    Mainwin *a = documents(f).first();
+    Mainwin *b = f.newDocument();
+    Mainwin *c = f.newDocument();
+    for (Mainwin *m : {a, b, c}) {
+        m->TextArea->setPlainText("typed");
+        m->Saved = false;
+    }
+    QFile::remove(prog() + "/FileInfo.ini");
+    ScriptedMsgBox box;
+    box.queue(vbNo);
+    box.queue(vbCancel);
+    EXPECT_FALSE(f.close());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box.calls().size(), 2u);          // the third was not asked
+    EXPECT_EQ(documents(f).size(), 2);
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_FALSE(QFile::exists(prog() + "/FileInfo.ini"));
+
+    // A normal exit afterwards writes the per-file information and removes the preview page.
+    ASSERT_TRUE(writeFile(prog() + "/~Preview.html", "<html/>"));
+    box.queue(vbNo);
+    box.queue(vbNo);
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(QFile::exists(prog() + "/~Preview.html"));
+    EXPECT_TRUE(QFile::exists(prog() + "/FileInfo.ini"));
+    frame.reset();
+}
+
+TEST_F(StartupTest, YesWithCancelledSaveDialogStopsTheExit)
+{
+    BackWin &f = start();
+    Mainwin *doc = documents(f).first();
+    doc->TextArea->setPlainText("precious");
+    doc->Saved = false;
+    ScriptedMsgBox box;
+    ScriptedDialogs dialogs;   // the save dialog is cancelled
+    box.queue(vbYes);
+    EXPECT_FALSE(f.close());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(documents(f).size(), 1);
+    EXPECT_EQ(documents(f).first()->TextArea->toPlainText(), "precious");
+}
