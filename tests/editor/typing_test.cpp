@@ -2,6 +2,7 @@
 // it back when the caret leaves them; the status panels follow the caret.
 
 #include "common/settings.h"
+#include "editor/colour_scan.h"
 #include "editor/mainwin.h"
 #include "editor/text_area_lines.h"
 #include "platform/rich_text_box.h"
@@ -431,4 +432,65 @@ TEST_F(Typing, LongRecolourShowsProgressAndEscKeepsSpansSoFar)
     EXPECT_EQ(paint(1).left(4), "rrr.") << "spans found before Esc stay";
     EXPECT_EQ(paint(12), QString(35, '.')) << "the rest is left uncoloured";
     EXPECT_EQ(win->PendingLine, 0);
+}
+
+namespace {
+// Per-character colours of the whole document, one string per line.
+QStringList colourMap(RichTextBox &box)
+{
+    QStringList out;
+    for (qsizetype l = 0; l < box.lineCount(); ++l) {
+        const std::vector<quint32> cols = textlines::lineColours(box, l);
+        QString line;
+        for (std::size_t i = 0; i + 1 < cols.size(); ++i)
+            line += cols[i] == kRed ? 'r' : cols[i] == kGreen ? 'g' : cols[i] == kBlue ? 'b' : '.';
+        out << line;
+    }
+    return out;
+}
+} // namespace
+
+// Typing a script line by line colours it as the whole-document pass does, where the two
+// passes' rules agree. They differ (and the sample avoids it) when a start word's first
+// occurrence sits inside a longer word, when an end word is written in another letter case,
+// right after an end word (the whole pass skips the end word's length once more), and for
+// spans that run over several lines (the line pass only inherits the colour the line above
+// ended in, so text after the end word on a later line keeps the span's colour).
+TEST_F(Typing, TypedLineByLineMatchesWholeDocumentPass)
+{
+    Mainwin &w = *win;
+    w.ColWords.clear();
+    for (const char *k : {"dim", "if", "then", "end", "print"})
+        colourWord(QString::fromLatin1(k), 0, 1, true).addTo(w.ColWords);
+    colourWord("'", 1, 2, true).addTo(w.ColWords);
+    colourWord("(", 2, 3, false, ")").addTo(w.ColWords);
+
+    const QStringList script = {
+        "dim a, b",
+        "if a = b then print (a, b) ' show both",
+        "    print a ' done",
+        "end if",
+        "",
+        "dim total ' the last one",
+        "print (total) then",
+    };
+    setText("");
+    for (const QString &line : script) {
+        type(line);
+        enter();
+    }
+    press(Qt::Key_Up);
+    const QStringList typed = colourMap(ta());
+
+    ColourScanContext ctx;
+    ctx.beginProgramChange = [&] { w.DontChange = true; w.UndoMode = 2; };
+    ctx.endProgramChange = [&] { w.UndoMode = 0; w.DontChange = false; };
+    const ColourRules rules = ColourRules::from(w.ColWords, w.Delimeters, w.CaseSensitive, w.Colours, true);
+    ASSERT_EQ(ColourScan(ta(), rules, ctx), ColourScanResult::Done);
+    const QStringList whole = colourMap(ta());
+
+    ASSERT_EQ(typed.size(), whole.size());
+    for (qsizetype l = 0; l < typed.size(); ++l)
+        EXPECT_EQ(typed[l], whole[l]) << "line " << l + 1 << ": " << qPrintable(ta().lineText(l));
+    EXPECT_EQ(typed[1].left(2), "rr");
 }
