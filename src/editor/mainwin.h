@@ -108,6 +108,18 @@ public:
     // -- text-area events --
 
     // -- editing keys and completion --
+    void TextArea_KeyDown(int &KeyCode, int Shift);
+    void TextArea_KeyPress(int &KeyAscii);
+    void TextArea_KeyUp(int &KeyCode, int Shift);
+    // The caret is still inside the word being completed / the area the shown tip describes.
+    bool StillInContextWord() const;
+    bool StillInToolTip() const;
+    // Close the completion list or the tool tip when they serve this window (harmless when
+    // they are not open); each clears its shown flag.
+    void closeContextList();
+    void closeToolTip();
+    // Completions and un-indents change the document as typing does: it becomes unsaved.
+    void markEditedByKeys();
 
     // ---- Window-private part ----
     // Fields and operations that only the window's own parts (the files above and the
@@ -203,6 +215,22 @@ public:
     QObject *m_textAreaEvents = installTextAreaEvents(this);
 
     // -- editing keys and completion --
+    int FindListMatch(const QString &Prefix, const QStringList &List, int Count) const;
+    int CountDelimeters(const QString &Text) const;
+    // The action word that ends Text, directly or through a synonym; nullptr when none.
+    // matchedLength receives the length of the text that matched (the synonym's, when one
+    // matched).
+    const Word *GetWordBefore(const QString &Text, qsizetype *matchedLength = nullptr) const;
+    void UnindentLine(qsizetype Line);
+    // Font of the text at the caret when the trigger was typed: places and fills the pop-ups.
+    QFont KeysMeasureFont;
+    // Length of the text typed for PendingWord (the word itself or its synonym).
+    qsizetype PendingWordLength = 0;
+    // The prefix the open list was last matched with; null right after it opened.
+    QString ListPrefix;
+    // The key handlers attach themselves to the text area as soon as it exists.
+    static QObject *installEditingKeys(Mainwin *win);
+    QObject *m_editingKeys = installEditingKeys(this);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,0 +1,590 @@
+// The document window's editing keys (Tab, Shift+Tab, Enter with auto-indent, overtype,
+// clipboard shortcuts, Esc) and the triggering, placing and closing of the completion list
+// and the parameter tool tip.
+
+#include "editor/mainwin.h"
+
+#include "common/settings.h"
+#include "editor/context_list.h"
+#include "editor/frame_services.h"
+#include "editor/tool_tip.h"
+#include "platform/key_adapter.h"
+#include "platform/list_view.h"
+#include "platform/rich_text_box.h"
+#include "platform/status_bar.h"
+#include "platform/tools.h"
+
+#include <QFontMetrics>
+#include <cmath>
+
+namespace qv {
+
+namespace {
+
+// Text positions count a line break as CR LF; the caret never stands between the two.
+bool isBreakChar(QChar c)
+{
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
+
+qsizetype lineStartAt(const QString &text, qsizetype pos)
+{
+    const qsizetype lf = text.lastIndexOf(QLatin1Char('\n'), pos - 1);
+    const qsizetype cr = text.lastIndexOf(QLatin1Char('\r'), pos - 1);
+    return std::max(lf, cr) + 1;
+}
+
+qsizetype leadingBlanks(const QString &text, qsizetype lineStart)
+{
+    qsizetype n = 0;
+    while (lineStart + n < text.size() && text.at(lineStart + n) == QLatin1Char(' '))
+        ++n;
+    return n;
+}
+
+// 1-based line number of a position.
+qsizetype lineOf(const QString &text, qsizetype pos)
+{
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < pos && i < text.size(); ++i)
+        if (text.at(i) == QLatin1Char('\n'))
+            ++line;
+    return line;
+}
+
+qsizetype lineStartOfLine(const QString &text, qsizetype line)
+{
+    qsizetype pos = 0;
+    for (qsizetype l = 1; l < line; ++l) {
+        const qsizetype lf = text.indexOf(QLatin1Char('\n'), pos);
+        if (lf < 0)
+            return -1;
+        pos = lf + 1;
+    }
+    return pos;
+}
+
+// Width of the break ending just before pos (2 for CR LF, 1 for a lone LF or CR), 1 else.
+int stepBack(const QString &text, qsizetype pos)
+{
+    if (pos >= 2 && text.at(pos - 1) == QLatin1Char('\n') && text.at(pos - 2) == QLatin1Char('\r'))
+        return 2;
+    return 1;
+}
+
+int stepForward(const QString &text, qsizetype pos)
+{
+    if (pos + 1 < text.size() && text.at(pos) == QLatin1Char('\r') && text.at(pos + 1) == QLatin1Char('\n'))
+        return 2;
+    return 1;
+}
+
+QFont fontAtCaret(const RichTextBox &ta)
+{
+    QFont f = ta.font();
+    const QString name = ta.SelFontName();
+    if (!name.isEmpty())
+        f.setFamily(name);
+    const double size = ta.SelFontSize();
+    if (size > 0)
+        f.setPointSizeF(size);
+    return f;
+}
+
+// The caret's rectangle in screen pixels.
+QRect caretOnScreen(const RichTextBox &ta)
+{
+    const QRect r = ta.cursorRect();
+    return QRect(ta.viewport()->mapToGlobal(r.topLeft()), r.size());
+}
+
+} // namespace
+
+// ---- helpers ----
+
+int Mainwin::FindListMatch(const QString &Prefix, const QStringList &List, int Count) const
+{
+    if (Prefix.isEmpty())
+        return 0;
+    const Qt::CaseSensitivity cs = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    for (int i = 0; i < Count && i < List.size(); ++i)
+        if (List.at(i).startsWith(Prefix, cs))
+            return i + 1;
+    return 0;
+}
+
+int Mainwin::CountDelimeters(const QString &Text) const
+{
+    int n = 0;
+    for (QChar c : Text) {
+        for (const QString &d : Delimeters) {
+            if (!d.isEmpty() && d.at(0) == c) {
+                ++n;
+                break;
+            }
+        }
+    }
+    return n;
+}
+
+const Word *Mainwin::GetWordBefore(const QString &Text, qsizetype *matchedLength) const
+{
+    const Qt::CaseSensitivity cs = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    // Only the tail that the longest word can cover is looked at; a word at the very start of
+    // the text has a blank before it.
+    qsizetype m = 0;
+    for (const Word &w : Words)
+        m = std::max(m, w.Name.size());
+    for (const Synonym &s : Synonyms)
+        m = std::max(m, s.Word.size());
+    if (m == 0)
+        return nullptr;
+    QString t = Text.right(m + 1);
+    if (t.size() < m + 1)
+        t = QString(m + 1 - t.size(), QLatin1Char(' ')) + t;
+
+    auto endsWithWord = [&](const QString &name) {
+        const qsizetype n = name.size();
+        if (n == 0 || n > m)
+            return false;
+        if (QStringView(t).right(n).compare(name, cs) != 0)
+            return false;
+        return IsDelimeter(QString(t.at(t.size() - n - 1)));
+    };
+
+    for (const Word &w : Words) {
+        if (endsWithWord(w.Name)) {
+            if (matchedLength)
+                *matchedLength = w.Name.size();
+            return &w;
+        }
+    }
+    for (const Synonym &s : Synonyms) {
+        if (!endsWithWord(s.Word))
+            continue;
+        for (const Word &w : Words) {
+            if (w.Name.compare(s.Synonym, cs) == 0) {
+                if (matchedLength)
+                    *matchedLength = s.Word.size();
+                return &w;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool Mainwin::StillInContextWord() const
+{
+    if (!TextArea)
+        return false;
+    const qsizetype s = TextArea->SelStart();
+    if (s < ContextListTextStart)
+        return false;
+    const QString text = TextArea->Text();
+    for (qsizetype i = ContextListTextStart; i < s && i < text.size(); ++i)
+        if (IsDelimeter(QString(text.at(i))))
+            return false;
+    return true;
+}
+
+bool Mainwin::StillInToolTip() const
+{
+    if (!TextArea)
+        return false;
+    const qsizetype s = TextArea->SelStart();
+    if (s < InTipTextStart)
+        return false;
+    const QString text = TextArea->Text();
+    const QString area = text.mid(InTipTextStart, s - InTipTextStart);
+    if (CountDelimeters(area) >= TipDelimeters)
+        return false;
+    const QString tip = frmToolTip::exists() ? frmToolTip::instance().tipTextCaption() : QString();
+    if (!tip.isEmpty()) {
+        const QChar c = tip.back();
+        if (IsDelimeter(QString(c)) && c != QLatin1Char(' ') && tip.indexOf(c) == tip.size() - 1
+            && area.contains(c))
+            return false;
+    }
+    const Qt::CaseSensitivity cs = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (QStringView(text).mid(InTipTextStart, TipTextWord.size()).compare(TipTextWord, cs) != 0)
+        return false;
+    return true;
+}
+
+void Mainwin::UnindentLine(qsizetype Line)
+{
+    if (!TextArea)
+        return;
+    if (Line < 1)
+        Line = 1;
+    const QString text = TextArea->Text();
+    const qsizetype start = lineStartOfLine(text, Line);
+    const int tw = settings().TabWidth;
+    if (start < 0 || tw <= 0 || leadingBlanks(text, start) < tw)
+        return;
+    // Removing the blanks as an ordinary edit keeps the undo history in step with the text and
+    // marks the document unsaved; positions behind the blanks move with them.
+    const qsizetype selStart = TextArea->SelStart();
+    const qsizetype selEnd = selStart + TextArea->SelLength();
+    auto shifted = [&](qsizetype p) {
+        if (p >= start + tw)
+            return p - tw;
+        if (p > start)
+            return start;
+        return p;
+    };
+    const qsizetype newStart = shifted(selStart);
+    const qsizetype newEnd = shifted(selEnd);
+    TextArea->setSelection(start, tw);
+    TextArea->setSelText(QString());
+    TextArea->setSelection(newStart, newEnd - newStart);
+    markEditedByKeys();
+}
+
+void Mainwin::closeContextList()
+{
+    runtimeFlags().ContextListShown = false;
+    if (ContextList::exists() && ContextList::instance().OwnerWin == this)
+        ContextList::instance().Unload();
+}
+
+void Mainwin::closeToolTip()
+{
+    runtimeFlags().ToolTipShown = false;
+    if (frmToolTip::exists() && frmToolTip::instance().OwnerWin == this)
+        frmToolTip::instance().Unload();
+}
+
+void Mainwin::markEditedByKeys()
+{
+    if (!Saved)
+        return;
+    Saved = false;
+    if (Tool *save = frame().tools().tool(QStringLiteral("save")))
+        save->setEnabled(true);
+    frame().UpdateWindowTabs(nullptr);
+}
+
+// ---- key down ----
+
+void Mainwin::TextArea_KeyDown(int &KeyCode, int Shift)
+{
+    CharTyped = false;
+    if (!TextArea)
+        return;
+    RuntimeFlags &flags = runtimeFlags();
+    const bool listUp = flags.ContextListShown && ContextList::exists();
+
+    if (listUp && (KeyCode == vbKeyDown || KeyCode == vbKeyUp)) {
+        ListView *list = ContextList::instance().CList();
+        const int n = list->count();
+        const int i = list->selectedItem();
+        if ((KeyCode == vbKeyDown && i >= n) || (KeyCode == vbKeyUp && i <= 1))
+            return; // the caret moves; the key release checks that it is still in the word
+        int next = 1;
+        if (list->isRowSelected(i))
+            next = KeyCode == vbKeyDown ? i + 1 : i - 1;
+        list->setRowSelected(next, true);
+        list->ensureRowVisible(next);
+        KeyCode = 0;
+        return;
+    }
+    if (listUp && (KeyCode == vbKeyPageDown || KeyCode == vbKeyPageUp)) {
+        ListView *list = ContextList::instance().CList();
+        const int n = list->count();
+        const int rowH = std::max(1, list->rowHeightPx());
+        const double p = double(list->viewport()->height()) / rowH - 1.0;
+        const double moved = KeyCode == vbKeyPageDown ? list->selectedItem() + p : list->selectedItem() - p;
+        int i = int(std::nearbyint(moved));
+        i = std::clamp(i, 1, std::max(1, n));
+        list->setRowSelected(i, true);
+        list->ensureRowVisible(i);
+        KeyCode = 0;
+        return;
+    }
+
+    const QString text = TextArea->Text();
+    const qsizetype selStart = TextArea->SelStart();
+    const qsizetype selLength = TextArea->SelLength();
+
+    if (Shift == vbCtrlMask && KeyCode == vbKeyInsert) {
+        KeyCode = 0;
+        frame().ActiveBar_ToolClick(QStringLiteral("miCopy"));
+    } else if (Shift == vbShiftMask && KeyCode == vbKeyInsert) {
+        KeyCode = 0;
+        frame().ActiveBar_ToolClick(QStringLiteral("miPaste"));
+    } else if (Shift == vbShiftMask && KeyCode == vbKeyDelete) {
+        KeyCode = 0;
+        frame().ActiveBar_ToolClick(QStringLiteral("miCut"));
+    } else if (Shift == vbShiftMask && KeyCode == vbKeyTab) {
+        KeyCode = 0;
+        UnindentLine(lineOf(text, selStart));
+    } else if (Shift == vbShiftMask && KeyCode == vbKeyLeft && Overtype) {
+        KeyCode = 0;
+        if (selLength > 1 && !OvertypeSel) {
+            const qsizetype end = selStart + selLength;
+            const qsizetype newEnd = end - stepBack(text, end);
+            TextArea->setSelection(selStart, newEnd - selStart);
+        } else if (selStart > 0) {
+            const int step = stepBack(text, selStart);
+            OvertypeSel = true;
+            TextArea->setSelection(selStart - step, selLength + step);
+        }
+    } else if (Shift == vbShiftMask && KeyCode == vbKeyRight && Overtype && OvertypeSel) {
+        KeyCode = 0;
+        const int step = std::min<qsizetype>(stepForward(text, selStart), selLength);
+        if (selLength <= step)
+            OvertypeSel = false;
+        TextArea->setSelection(selStart + step, selLength - step);
+    } else if (Shift == 0 && KeyCode == vbKeyEscape) {
+        HighlightRunning = false;
+        closeContextList();
+        closeToolTip();
+    } else if (Shift == 0 && KeyCode == vbKeyTab) {
+        KeyCode = 0;
+        if (listUp) {
+            flags.ContextListShown = false;
+            ContextList::instance().WriteIt();
+        } else {
+            TextArea->setSelText(QString(settings().TabWidth, QLatin1Char(' ')));
+        }
+    } else if (Shift == 0 && KeyCode == vbKeyInsert) {
+        // The text control's own insert mode stays off: overtype is emulated here.
+        KeyCode = 0;
+        Overtype = !Overtype;
+        if (StatusBar) {
+            if (StatusPanel *p = StatusBar->panel(6))
+                p->setEnabled(Overtype);
+        }
+        const bool atBreak = selStart >= text.size() || isBreakChar(text.at(selStart));
+        TextArea->setSelection(selStart, Overtype && !atBreak ? 1 : 0);
+    } else if (Shift == 0 && KeyCode == vbKeyLeft && Overtype) {
+        KeyCode = 0;
+        if (selStart > 0)
+            TextArea->setSelection(selStart - stepBack(text, selStart), 0);
+    } else if (Shift == 0 && KeyCode == vbKeyBack && Overtype) {
+        KeyCode = 0;
+        if (selLength > 1 || (selLength == 1 && OvertypeSel)) {
+            TextArea->setSelText(QString());
+        } else if (selStart > 0) {
+            const int step = stepBack(text, selStart);
+            TextArea->setSelection(selStart - step, step);
+            TextArea->setSelText(QString());
+        }
+    }
+}
+
+// ---- key press ----
+
+void Mainwin::TextArea_KeyPress(int &KeyAscii)
+{
+    CharTyped = true;
+    if (!TextArea)
+        return;
+    RuntimeFlags &flags = runtimeFlags();
+    const Settings &set = settings();
+
+    if (KeyAscii == 13 && set.AutoIndent) {
+        KeyAscii = 0;
+        bool newLine = true;
+        if (flags.ContextListShown && ContextList::exists()) {
+            ContextList::instance().WriteIt();
+            flags.ContextListShown = false;
+            newLine = set.NewLineForEnter;
+        }
+        if (newLine) {
+            const QString text = TextArea->Text();
+            qsizetype s = TextArea->SelStart();
+            // The overtype caret is not a selection: Enter keeps the character under it.
+            if (Overtype && !OvertypeSel && TextArea->SelLength() == 1)
+                TextArea->setSelection(s, 0);
+            const qsizetype blanks = leadingBlanks(text, lineStartAt(text, s));
+            TextArea->setSelText(QStringLiteral("\r\n") + QString(blanks, QLatin1Char(' ')));
+        }
+        return;
+    }
+    if (KeyAscii == 9) {
+        KeyAscii = 0;
+        return;
+    }
+    const QString typed = QString(QChar(KeyAscii));
+    if (!IsDelimeter(typed))
+        return;
+    if (flags.ContextListShown && ContextList::exists()) {
+        flags.ContextListShown = false;
+        ContextList::instance().WriteIt();
+    }
+    // Only the tail that the longest word or synonym can cover is handed on, not the whole
+    // text before the caret.
+    qsizetype longest = 0;
+    for (const Word &word : Words)
+        longest = std::max(longest, word.Name.size());
+    for (const Synonym &syn : Synonyms)
+        longest = std::max(longest, syn.Word.size());
+    const qsizetype caretPos = TextArea->SelStart();
+    const qsizetype from = std::max<qsizetype>(0, caretPos - longest - 1);
+    const QString before = TextArea->Text().mid(from, caretPos - from);
+    qsizetype matched = 0;
+    const Word *w = GetWordBefore(before, &matched);
+    if (!w)
+        return;
+    KeysMeasureFont = fontAtCaret(*TextArea);
+    const WrdAct *act = w->Actions.find(typed);
+    if (!act || act->Delimeter.size() != 1)
+        return;
+    PendingWord = *w;
+    PendingWordLength = matched;
+    if (act->Action == WrdAct::ShowTip) {
+        TriggerChar = KeyAscii;
+        TipPending = true;
+    } else if (act->Action == WrdAct::ShowWordList) {
+        TriggerChar = KeyAscii;
+        ListPending = true;
+    }
+}
+
+// ---- key release ----
+
+void Mainwin::TextArea_KeyUp(int &KeyCode, int Shift)
+{
+    Q_UNUSED(Shift);
+    if (!TextArea)
+        return;
+    RuntimeFlags &flags = runtimeFlags();
+    auto listUp = [&] { return flags.ContextListShown && ContextList::exists(); };
+
+    if (listUp() && (KeyCode == vbKeyUp || KeyCode == vbKeyDown || KeyCode == vbKeyPageUp
+                     || KeyCode == vbKeyPageDown)) {
+        // Up on the first row or Down on the last moved the caret: a caret that left the
+        // word must not have the list write over another line.
+        if (!StillInContextWord())
+            closeContextList();
+        KeyCode = 0;
+        return;
+    }
+
+    const QFontMetrics fm(KeysMeasureFont);
+    auto caretScreen = [&] {
+        return caretOnScreen(*TextArea).topLeft();
+    };
+    const QString trigger = QString(QChar(TriggerChar));
+
+    if (TipPending) {
+        TipPending = false;
+        const qsizetype s = TextArea->SelStart();
+        const qsizetype L = PendingWordLength > 0 ? PendingWordLength : PendingWord.Name.size();
+        if (const WrdAct *act = PendingWord.Actions.find(trigger); act && s >= L + 1) {
+            const QPoint caret = caretScreen();
+            frmToolTip &tip = frmToolTip::instance();
+            tip.OwnerWin = this;
+            tip.Form_Load(KeysMeasureFont, TextArea);
+            const QString typedWord = TextArea->Text().mid(s - L - 1, L + 1);
+            const int x = caret.x() - fm.horizontalAdvance(typedWord);
+            tip.setTipText(act->tipText);
+            tip.move(x, caret.y() + fm.height());
+            InTipTextStart = s - L - 1;
+            TipTextWord = typedWord.left(L);
+            TipDelimeters = CountDelimeters(act->tipText);
+            tip.show();
+            flags.ToolTipShown = true;
+        }
+    }
+
+    if (ListPending) {
+        ListPending = false;
+        const WrdAct *act = PendingWord.Actions.find(trigger);
+        if (act && act->numberOfWords() > 0) {
+            const QPoint caret = caretScreen();
+            ContextList &list = ContextList::instance();
+            list.OwnerWin = this;
+            list.Form_Load(KeysMeasureFont);
+            ListWordCount = act->numberOfWords();
+            WordListArr = act->fillWordList();
+            const QList<int> icons = act->fillIconList();
+            list.Populate(WordListArr, icons, ListWordCount);
+            list.move(caret.x() - list.textOffset(), caret.y() + fm.height());
+            ContextListTextStart = TextArea->SelStart();
+            ListPrefix = QString();
+            list.show();
+            flags.ContextListShown = true;
+        }
+    }
+
+    if (listUp()) {
+        if (!StillInContextWord()) {
+            closeContextList();
+            return;
+        }
+        // The prefix is what was typed since the trigger, up to the next delimiter.
+        const QString text = TextArea->Text();
+        qsizetype end = ContextListTextStart;
+        while (end < text.size() && !IsDelimeter(QString(text.at(end))))
+            ++end;
+        const QString prefix = text.mid(ContextListTextStart, end - ContextListTextStart);
+        // Releasing a key that did not change the prefix (Shift after Shift+Down, say) keeps
+        // the row the user moved to.
+        if (ListPrefix.isNull() || prefix != ListPrefix) {
+            ListPrefix = prefix.isNull() ? QStringLiteral("") : prefix;
+            ListView *lv = ContextList::instance().CList();
+            const int i = FindListMatch(prefix, WordListArr, ListWordCount);
+            if (i >= 1) {
+                lv->setRowSelected(i, true);
+                lv->ensureRowVisible(i);
+                lv->scrollRowToTop(i);
+            } else if (lv->count() > 0) {
+                lv->setRowSelected(lv->selectedItem(), false);
+            }
+        }
+    } else if (flags.ToolTipShown && frmToolTip::exists() && !StillInToolTip()) {
+        closeToolTip();
+    }
+
+    UpdateCoOrds();
+}
+
+} // namespace qv
+
+namespace qv {
+
+namespace {
+
+// Watches the window until its text area exists, then routes the text area's key events to
+// the window's handlers.
+class EditingKeysHook : public QObject {
+public:
+    explicit EditingKeysHook(Mainwin *win) : QObject(win), m_win(win) { win->installEventFilter(this); }
+
+    void attach()
+    {
+        if (m_attached || !m_win->TextArea)
+            return;
+        m_attached = true;
+        m_win->removeEventFilter(this);
+        QPointer<Mainwin> guard(m_win);
+        RichTextBox *ta = m_win->TextArea;
+        ta->onKeyDown = [guard](int &code, int shift) { if (guard) guard->TextArea_KeyDown(code, shift); };
+        ta->onKeyPress = [guard](int &ascii) { if (guard) guard->TextArea_KeyPress(ascii); };
+        ta->onKeyUp = [guard](int &code, int shift) { if (guard) guard->TextArea_KeyUp(code, shift); };
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *) override
+    {
+        if (watched == m_win)
+            attach();
+        return false;
+    }
+
+private:
+    Mainwin *m_win;
+    bool m_attached = false;
+};
+
+} // namespace
+
+QObject *Mainwin::installEditingKeys(Mainwin *win)
+{
+    return new EditingKeysHook(win);
+}
+
+} // namespace qv
