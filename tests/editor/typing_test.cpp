@@ -494,3 +494,23 @@ TEST_F(Typing, TypedLineByLineMatchesWholeDocumentPass)
         EXPECT_EQ(typed[l], whole[l]) << "line " << l + 1 << ": " << qPrintable(ta().lineText(l));
     EXPECT_EQ(typed[1].left(2), "rr");
 }
+
+TEST_F(Typing, RightClickMovesCaretOnlyWithoutSelection)
+{
+    setText("abc\ndefgh");
+    const QRect r = ta().cursorRect(QTextCursor(ta().document()->findBlockByNumber(1)));
+    const double x = (r.center().x() + 1) * win->TwipsX, y = r.center().y() * win->TwipsY;
+
+    ta().setSelection(1, 2);
+    win->TextArea_MouseUp(2, 0, x, y);
+    EXPECT_EQ(ta().SelStart(), 1) << "a selection and the caret stay";
+    EXPECT_EQ(ta().SelLength(), 2);
+
+    ta().setSelStart(1);
+    win->TextArea_MouseUp(2, 0, x, y);
+    EXPECT_EQ(ta().lineOfPosition(ta().SelStart()), 1) << "the caret moves to the click";
+    EXPECT_EQ(ta().SelLength(), 0);
+
+    win->TextArea_MouseUp(1, 0, 0, 0); // other buttons do nothing here
+    EXPECT_EQ(ta().lineOfPosition(ta().SelStart()), 1);
+}
