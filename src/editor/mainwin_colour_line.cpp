@@ -72,7 +72,7 @@ LineColourResult ColourLine(Mainwin &w, const QString &fragment, bool showProgre
     // Long fragments show progress and can be cancelled with Esc.
     QPointer<Mainwin> self(&w);
     if (w.StatusBar)
-        w.StatusBar->setSimpleText(progressText(0, 1));
+        w.StatusBar->setSimpleText(QStringLiteral("Syntax Highlighting... [0% done]  (Esc to cancel)"));
     QCoreApplication::processEvents();
     if (!self)
         return {};

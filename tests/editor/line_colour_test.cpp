@@ -224,3 +224,20 @@ TEST(LineColour, CaseSensitiveTemplate)
     cw("Dim", 0, 1, true).addTo(f.colWords);
     EXPECT_EQ(f.paint("dim Dim\n"), QString("....111\n"));
 }
+
+TEST(LineColour, FailedFirstOccurrenceBlocksOnlyWordOfFragment)
+{
+    // The first "dim" sits inside "xdim": with no other word to move the position on, the
+    // whole fragment stays uncoloured; without the prefix every "dim" is coloured.
+    Fixture f;
+    cw("dim", 0, 1, true).addTo(f.colWords);
+    QString text;
+    for (int i = 0; i < 12; ++i)
+        text += "dim aaaa dim bbbb dim cccc dim dddd\n";
+    text += "\n";
+    int calls = 0;
+    const LineColourResult r = f.run(text, [&](qsizetype, qsizetype) { ++calls; return true; });
+    EXPECT_EQ(r.spans.size(), 48u);
+    EXPECT_EQ(calls, 48);
+    EXPECT_TRUE(f.run("x" + text).spans.empty());
+}

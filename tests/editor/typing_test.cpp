@@ -2,6 +2,7 @@
 // it back when the caret leaves them; the status panels follow the caret.
 
 #include "common/settings.h"
+#include "editor/colour_scan.h"
 #include "editor/mainwin.h"
 #include "editor/text_area_lines.h"
 #include "platform/rich_text_box.h"
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTextBlock>
 #include <gtest/gtest.h>
 
@@ -388,4 +390,127 @@ TEST_F(Typing, DroppedFilesOpenInOrderAfterTheDrop)
     EXPECT_TRUE(frame.openedFiles.isEmpty()) << "nothing opens inside the drop";
     QApplication::processEvents();
     EXPECT_EQ(frame.openedFiles, (QStringList{a, b}));
+}
+
+TEST_F(Typing, LongRecolourShowsProgressAndEscKeepsSpansSoFar)
+{
+    QString text;
+    for (int i = 0; i < 12; ++i)
+        text += "dim aaaa dim bbbb dim cccc dim dddd\n";
+    setText(text);
+    caretTo(1, 35);
+    type("x");
+    ASSERT_EQ(win->PendingLine, 1);
+
+    StatusBar &bar = frame.frameStatusBar();
+    int styleDuring = -1;
+    QString textDuring;
+    bool runningDuring = false;
+    // Watches every yield: notes the progress display, then presses Esc once the pass runs.
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (textDuring.isEmpty() && bar.SimpleText().startsWith("Syntax")) {
+            styleDuring = bar.Style();
+            textDuring = bar.SimpleText();
+        } else if (!textDuring.isEmpty() && win->HighlightRunning) {
+            runningDuring = true;
+            int esc = 27;
+            win->Form_KeyDown(esc, 0);
+            watch.stop();
+        }
+    });
+    watch.start();
+    press(Qt::Key_End, Qt::ControlModifier); // leaves line 1 for the last line
+    EXPECT_EQ(styleDuring, sbrNormal) << "the progress text is set before the bar switches";
+    EXPECT_EQ(textDuring, "Syntax Highlighting... [0% done]  (Esc to cancel)");
+    EXPECT_TRUE(runningDuring);
+    EXPECT_EQ(bar.Style(), sbrNormal);
+    EXPECT_EQ(bar.SimpleText(), "");
+    EXPECT_FALSE(win->HighlightRunning);
+    EXPECT_TRUE(ta().Enabled());
+    EXPECT_EQ(paint(1).left(4), "rrr.") << "spans found before Esc stay";
+    EXPECT_EQ(paint(12), QString(35, '.')) << "the rest is left uncoloured";
+    EXPECT_EQ(win->PendingLine, 0);
+}
+
+namespace {
+// Per-character colours of the whole document, one string per line.
+QStringList colourMap(RichTextBox &box)
+{
+    QStringList out;
+    for (qsizetype l = 0; l < box.lineCount(); ++l) {
+        const std::vector<quint32> cols = textlines::lineColours(box, l);
+        QString line;
+        for (std::size_t i = 0; i + 1 < cols.size(); ++i)
+            line += cols[i] == kRed ? 'r' : cols[i] == kGreen ? 'g' : cols[i] == kBlue ? 'b' : '.';
+        out << line;
+    }
+    return out;
+}
+} // namespace
+
+// Typing a script line by line colours it as the whole-document pass does, where the two
+// passes' rules agree. They differ (and the sample avoids it) when a start word's first
+// occurrence sits inside a longer word, when an end word is written in another letter case,
+// right after an end word (the whole pass skips the end word's length once more), and for
+// spans that run over several lines (the line pass only inherits the colour the line above
+// ended in, so text after the end word on a later line keeps the span's colour).
+TEST_F(Typing, TypedLineByLineMatchesWholeDocumentPass)
+{
+    Mainwin &w = *win;
+    w.ColWords.clear();
+    for (const char *k : {"dim", "if", "then", "end", "print"})
+        colourWord(QString::fromLatin1(k), 0, 1, true).addTo(w.ColWords);
+    colourWord("'", 1, 2, true).addTo(w.ColWords);
+    colourWord("(", 2, 3, false, ")").addTo(w.ColWords);
+
+    const QStringList script = {
+        "dim a, b",
+        "if a = b then print (a, b) ' show both",
+        "    print a ' done",
+        "end if",
+        "",
+        "dim total ' the last one",
+        "print (total) then",
+    };
+    setText("");
+    for (const QString &line : script) {
+        type(line);
+        enter();
+    }
+    press(Qt::Key_Up);
+    const QStringList typed = colourMap(ta());
+
+    ColourScanContext ctx;
+    ctx.beginProgramChange = [&] { w.DontChange = true; w.UndoMode = 2; };
+    ctx.endProgramChange = [&] { w.UndoMode = 0; w.DontChange = false; };
+    const ColourRules rules = ColourRules::from(w.ColWords, w.Delimeters, w.CaseSensitive, w.Colours, true);
+    ASSERT_EQ(ColourScan(ta(), rules, ctx), ColourScanResult::Done);
+    const QStringList whole = colourMap(ta());
+
+    ASSERT_EQ(typed.size(), whole.size());
+    for (qsizetype l = 0; l < typed.size(); ++l)
+        EXPECT_EQ(typed[l], whole[l]) << "line " << l + 1 << ": " << qPrintable(ta().lineText(l));
+    EXPECT_EQ(typed[1].left(2), "rr");
+}
+
+TEST_F(Typing, RightClickMovesCaretOnlyWithoutSelection)
+{
+    setText("abc\ndefgh");
+    const QRect r = ta().cursorRect(QTextCursor(ta().document()->findBlockByNumber(1)));
+    const double x = (r.center().x() + 1) * win->TwipsX, y = r.center().y() * win->TwipsY;
+
+    ta().setSelection(1, 2);
+    win->TextArea_MouseUp(2, 0, x, y);
+    EXPECT_EQ(ta().SelStart(), 1) << "a selection and the caret stay";
+    EXPECT_EQ(ta().SelLength(), 2);
+
+    ta().setSelStart(1);
+    win->TextArea_MouseUp(2, 0, x, y);
+    EXPECT_EQ(ta().lineOfPosition(ta().SelStart()), 1) << "the caret moves to the click";
+    EXPECT_EQ(ta().SelLength(), 0);
+
+    win->TextArea_MouseUp(1, 0, 0, 0); // other buttons do nothing here
+    EXPECT_EQ(ta().lineOfPosition(ta().SelStart()), 1);
 }
