@@ -35,8 +35,12 @@ void Mainwin::TextArea_Change()
 {
     // The undo recorder's comparison is not built here; only the part the recolouring needs.
     ChangeAbort = true;
+    // The change handling yields: the window may be gone when it returns.
+    QPointer<Mainwin> self(this);
     if (!DontChange)
         TextChanged();
+    if (!self)
+        return;
     if (TextArea && TextArea->isEnabled())
         TextArea->setFocus();
 }
