@@ -29,6 +29,8 @@ int keyCodeOfQtKey(int k)
     case Qt::Key_Down: return vbKeyDown;
     case Qt::Key_Insert: return vbKeyInsert;
     case Qt::Key_Delete: return vbKeyDelete;
+    case Qt::Key_NumLock: return vbKeyNumlock;
+    case Qt::Key_ScrollLock: return vbKeyScrollLock;
     default: break;
     }
     if (k >= Qt::Key_0 && k <= Qt::Key_9)
@@ -66,14 +68,17 @@ int keyCodeOfQtKey(int k)
 
 int keyCodeOf(const QKeyEvent &e)
 {
-    return keyCodeOfQtKey(e.key());
+    const int k = e.key();
+    // Keypad digits have codes of their own.
+    if (k >= Qt::Key_0 && k <= Qt::Key_9 && (e.modifiers() & Qt::KeypadModifier))
+        return vbKeyNumpad0 + (k - Qt::Key_0);
+    return keyCodeOfQtKey(k);
 }
 
-int shiftStateOf(const QKeyEvent &e)
+int shiftStateOf(Qt::KeyboardModifiers m)
 {
-    const Qt::KeyboardModifiers m = e.modifiers();
     int s = 0;
-    if (m & Qt::ShiftModifier || e.key() == Qt::Key_Backtab)
+    if (m & Qt::ShiftModifier)
         s |= vbShiftMask;
     if (m & Qt::ControlModifier)
         s |= vbCtrlMask;
@@ -82,27 +87,38 @@ int shiftStateOf(const QKeyEvent &e)
     return s;
 }
 
+int shiftStateOf(const QKeyEvent &e)
+{
+    const int s = shiftStateOf(e.modifiers());
+    return e.key() == Qt::Key_Backtab ? s | vbShiftMask : s;
+}
+
 int keyAsciiOf(const QKeyEvent &e)
 {
     switch (e.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Tab: return 9;
-    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
     case Qt::Key_Backspace: return 8;
     case Qt::Key_Escape: return 27;
-    case Qt::Key_Delete: return 0;
+    case Qt::Key_Delete: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up:
+    case Qt::Key_Down: case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp:
+    case Qt::Key_PageDown: case Qt::Key_Insert:
+        return 0;
     default: break;
+    }
+    // Ctrl+letter gives its control character, as the classic controls deliver it; other
+    // Ctrl combinations type nothing.
+    if (e.modifiers() & Qt::ControlModifier) {
+        if (e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
+            return 1 + (e.key() - Qt::Key_A);
+        return 0;
     }
     const QString t = e.text();
     if (t.isEmpty())
         return 0;
     const int c = t.at(0).unicode();
-    if (c == 127)
+    if ((c < 32 && c != 9) || c == 127)
         return 0;
-    // Ctrl+letter gives its control character, as the classic controls deliver it.
-    if ((e.modifiers() & Qt::ControlModifier) && e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
-        return 1 + (e.key() - Qt::Key_A);
     return c;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
-// Key codes and shift states of the classic controls, taken from Qt key events, for the
-// controls of our own that raise KeyDown/KeyUp (the list view).
+// Key codes, shift states and typed characters of the classic controls, taken from Qt key
+// events, for the controls of our own that raise KeyDown/KeyPress/KeyUp (text box, list view).
+
+#include <QtCore/qnamespace.h>
 
 class QKeyEvent;
 
@@ -30,7 +32,10 @@ enum VbKeyCode : int {
     vbKeyDelete = 46,
     vbKey0 = 48,   // digits 48..57
     vbKeyA = 65,   // letters 65..90
+    vbKeyNumpad0 = 96, // keypad digits 96..105
     vbKeyF1 = 112, // F1..F24 112..135
+    vbKeyNumlock = 144,
+    vbKeyScrollLock = 145,
 };
 
 // Shift-state bits.
@@ -41,8 +46,10 @@ int keyCodeOf(const QKeyEvent &e);
 int keyCodeOfQtKey(int qtKey);
 // Shift state of the modifiers: 1 Shift, 2 Ctrl, 4 Alt. Shift+Tab (Qt's Backtab) keeps Shift.
 int shiftStateOf(const QKeyEvent &e);
-// Character code the key press delivers (Tab 9, Enter 13, Backspace 8, Esc 27, printable
-// characters by their code); 0 when the key types nothing (arrows, Delete, function keys).
+int shiftStateOf(Qt::KeyboardModifiers m);
+// Character code the key press delivers (Tab 9, Enter 13, Backspace 8, Esc 27, Ctrl+letter
+// its control character, printable characters by their code); 0 when the key types nothing
+// (arrows, Delete, function keys, other Ctrl combinations).
 int keyAsciiOf(const QKeyEvent &e);
 
 } // namespace qv

@@ -1,5 +1,6 @@
 #include "platform/rich_text_box.h"
 
+#include "platform/key_adapter.h"
 #include "platform/rtf_dialect.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -38,91 +39,6 @@ public:
 };
 
 namespace {
-
-// Classic key code of a Qt key; 0 when it has none.
-int keyCodeOf(const QKeyEvent &e)
-{
-    const int k = e.key();
-    if (k >= Qt::Key_A && k <= Qt::Key_Z)
-        return k;
-    if (k >= Qt::Key_0 && k <= Qt::Key_9)
-        return (e.modifiers() & Qt::KeypadModifier) ? 96 + (k - Qt::Key_0) : k;
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
-        return 112 + (k - Qt::Key_F1);
-    switch (k) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Pause: return 19;
-    case Qt::Key_CapsLock: return 20;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_NumLock: return 144;
-    case Qt::Key_ScrollLock: return 145;
-    case Qt::Key_Semicolon: case Qt::Key_Colon: return 186;
-    case Qt::Key_Equal: case Qt::Key_Plus: return 187;
-    case Qt::Key_Comma: case Qt::Key_Less: return 188;
-    case Qt::Key_Minus: case Qt::Key_Underscore: return 189;
-    case Qt::Key_Period: case Qt::Key_Greater: return 190;
-    case Qt::Key_Slash: case Qt::Key_Question: return 191;
-    case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: return 192;
-    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return 219;
-    case Qt::Key_Backslash: case Qt::Key_Bar: return 220;
-    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return 221;
-    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: return 222;
-    default: return 0;
-    }
-}
-
-int shiftOf(Qt::KeyboardModifiers m)
-{
-    int s = 0;
-    if (m & Qt::ShiftModifier)
-        s |= 1;
-    if (m & Qt::ControlModifier)
-        s |= 2;
-    if (m & Qt::AltModifier)
-        s |= 4;
-    return s;
-}
-
-// Character the key types; 0 for keys that type nothing.
-int keyAsciiOf(const QKeyEvent &e)
-{
-    switch (e.key()) {
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Delete: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up:
-    case Qt::Key_Down: case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp:
-    case Qt::Key_PageDown: case Qt::Key_Insert:
-        return 0;
-    default: break;
-    }
-    if (e.modifiers() & Qt::ControlModifier) {
-        if (e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z)
-            return e.key() - Qt::Key_A + 1;
-        return 0;
-    }
-    const QString t = e.text();
-    if (t.isEmpty() || (t.at(0).unicode() < 32 && t.at(0).unicode() != 9) || t.at(0).unicode() == 127)
-        return 0;
-    return t.at(0).unicode();
-}
 
 int buttonOf(Qt::MouseButton b)
 {
@@ -799,7 +715,7 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
 {
     QPointer<RichTextBox> self(this);
     int code = keyCodeOf(*e);
-    const int shift = shiftOf(e->modifiers());
+    const int shift = shiftStateOf(*e);
     if (!m_enabled) {
         // Only Esc gets through, to the handlers: it cancels a running pass.
         if (e->key() == Qt::Key_Escape) {
@@ -814,7 +730,7 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
     }
     EditScope scope(this);
     if (onKeyDown) {
-        // Keys without a code of their own (punctuation, accented letters) start at 0:
+        // Keys without a code of their own (accented letters, symbols off a US layout) start at 0:
         // only a handler that clears a real code consumes the key.
         const int code0 = code;
         onKeyDown(code, shift);
@@ -865,7 +781,7 @@ void RichTextBox::keyReleaseEvent(QKeyEvent *e)
     int code = keyCodeOf(*e);
     if (onKeyUp) {
         QPointer<RichTextBox> self(this);
-        onKeyUp(code, shiftOf(e->modifiers()));
+        onKeyUp(code, shiftStateOf(*e));
         if (!self)
             return;
     }
@@ -892,7 +808,7 @@ void RichTextBox::mousePressEvent(QMouseEvent *e)
     QPointer<RichTextBox> self(this);
     if (onMouseDown) {
         const QPoint p = e->position().toPoint();
-        onMouseDown(buttonOf(e->button()), shiftOf(e->modifiers()), p.x(), p.y());
+        onMouseDown(buttonOf(e->button()), shiftStateOf(e->modifiers()), p.x(), p.y());
         if (!self)
             return;
     }
@@ -918,7 +834,7 @@ void RichTextBox::mouseReleaseEvent(QMouseEvent *e)
     m_mousePressed = false;
     if (onMouseUp) {
         const QPoint p = e->position().toPoint();
-        onMouseUp(buttonOf(e->button()), shiftOf(e->modifiers()), p.x(), p.y());
+        onMouseUp(buttonOf(e->button()), shiftStateOf(e->modifiers()), p.x(), p.y());
         if (!self)
             return;
     }

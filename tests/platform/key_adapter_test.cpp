@@ -37,6 +37,13 @@ TEST(KeyAdapterTest, CodesShiftStatesAndCharacters)
         {Qt::Key_ParenRight, Qt::ShiftModifier, ")", 48, 1, ')'},
         {Qt::Key_Eacute, Qt::NoModifier, "\u00e9", 0, 0, 0xe9},
         {Qt::Key_F1, Qt::NoModifier, "", 112, 0, 0},
+        {Qt::Key_5, Qt::NoModifier, "5", 53, 0, '5'},
+        {Qt::Key_5, Qt::KeypadModifier, "5", 101, 0, '5'},
+        {Qt::Key_Exclam, Qt::ShiftModifier, "!", 49, 1, '!'},
+        {Qt::Key_NumLock, Qt::NoModifier, "", 144, 0, 0},
+        {Qt::Key_1, Qt::ControlModifier, "1", 49, 2, 0},
+        {Qt::Key_BracketLeft, Qt::ControlModifier, "\x1b", 219, 2, 0},
+        {Qt::Key_Backtab, Qt::NoModifier, "", 9, 1, 9},
     };
     for (const Case &c : cases) {
         QKeyEvent e(QEvent::KeyPress, c.key, c.mods, c.text);

@@ -172,7 +172,7 @@ TEST_F(BoxFixture, HandlersConsumeKeysBySettingZero)
     EXPECT_EQ(box.Text(), QStringLiteral("Yab"));
 }
 
-// Punctuation and accented letters have no key code; a key-down handler that leaves the
+// Accented letters have no key code; a key-down handler that leaves the
 // code alone must not swallow them.
 TEST_F(BoxFixture, KeysWithoutACodeReachTheTextThroughAHandler)
 {
