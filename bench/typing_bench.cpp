@@ -5,7 +5,7 @@
 #include "common/settings.h"
 #include "editor/mainwin.h"
 #include "platform/rich_text_box.h"
-#include "../tests/editor/fake_frame.h"
+#include "../tests/editor/typing_fixture.h"
 
 #include <QApplication>
 #include <QTest>
@@ -16,17 +16,7 @@
 namespace {
 
 using namespace qv;
-
-colWord colourWord(const QString &start, int endPoint, int colour, bool include, const QString &end = {})
-{
-    colWord w;
-    w.StartWord = start;
-    w.EndPoint = endPoint;
-    w.Colour = colour;
-    w.IncludeWord = include;
-    w.EndWord = end;
-    return w;
-}
+using qvtest::colourWord;
 
 // A script of about `bytes` characters in lines of a few coloured words each.
 QString sampleScript(qsizetype bytes)
@@ -64,10 +54,8 @@ Doc &documentOf(qsizetype bytes)
         return *slot;
     slot = std::make_unique<Doc>();
     Doc &d = *slot;
-    d.win = std::make_unique<Mainwin>(d.frame);
+    d.win = qvtest::openDocumentWindow(d.frame);
     Mainwin &w = *d.win;
-    d.frame.active = &w;
-    w.ensureLoaded();
     if (qEnvironmentVariableIsSet("QV_BENCH_HIDDEN"))
         w.hide(); // without repaints: the editor's own work only
     for (const char *k : {"dim", "for", "next", "if", "then", "else", "end", "function", "print"})
@@ -80,12 +68,7 @@ Doc &documentOf(qsizetype bytes)
     w.Colours.add(0x800000);
     for (const char *s : {" ", "\r", "\n", "'", "(", ")", ",", "=", ":", "+", "*", "\""})
         w.Delimeters.add(QString::fromLatin1(s));
-    w.DontChange = true;
-    w.UndoMode = 2;
-    w.TextArea->setText(sampleScript(bytes));
-    w.UndoMode = 0;
-    w.DontChange = false;
-    w.LineCount = w.TextArea->lineCount();
+    qvtest::loadAsFromFile(w, sampleScript(bytes));
     d.midLine = w.LineCount / 2;
     QApplication::processEvents();
     return d;

@@ -3,6 +3,7 @@
 
 #include "editor/colour_scan.h"
 #include "platform/rich_text_box.h"
+#include "template_words.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -10,18 +11,9 @@
 #include <gtest/gtest.h>
 
 using namespace qv;
+using qvtest::colourWord;
 
 namespace {
-
-colWord cw(const QString &start, int end, int colour, bool include)
-{
-    colWord w;
-    w.StartWord = start;
-    w.EndPoint = end;
-    w.Colour = colour;
-    w.IncludeWord = include;
-    return w;
-}
 
 struct ScanFixture : ::testing::Test {
     RichTextBox box;
@@ -37,7 +29,7 @@ struct ScanFixture : ::testing::Test {
         box.setFocus();
         rules.delimiters = QStringLiteral(" \r\n");
         rules.palette = {0x0000FF, 0x00FF00};
-        rules.words = {cw("if", 0, 1, true), cw("rem", 1, 2, true)};
+        rules.words = {colourWord("if", 0, 1, true), colourWord("rem", 1, 2, true)};
         ctx.setStatusText = [this](const QString &t) { status << t; };
         ctx.setStatusSimple = [this](bool s) { simple = s; };
         ctx.beginProgramChange = [this] { ++programChanges; };

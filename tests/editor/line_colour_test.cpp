@@ -2,34 +2,15 @@
 // synonym learning and termination.
 
 #include "editor/line_colour.h"
+#include "template_words.h"
 
 #include <gtest/gtest.h>
 
 using namespace qv;
+using qvtest::actionWord;
+using qvtest::colourWord;
 
 namespace {
-
-colWord cw(const QString &start, int endPoint, int colour, bool include, const QString &end = {})
-{
-    colWord w;
-    w.StartWord = start;
-    w.EndPoint = endPoint;
-    w.Colour = colour;
-    w.IncludeWord = include;
-    w.EndWord = end;
-    return w;
-}
-
-Word actionWord(const QString &name, int action)
-{
-    Word w;
-    w.Name = name;
-    WrdAct a;
-    a.Delimeter = QStringLiteral(" ");
-    a.Action = action;
-    a.addTo(w.Actions);
-    return w;
-}
 
 struct Fixture {
     Collection<colWord> colWords;
@@ -75,15 +56,15 @@ TEST(LineColour, SpansByEndPoint)
         const char *expected;
     };
     const Case cases[] = {
-        {"word itself", cw("dim", 0, 1, true), "x dim y\n", "..111..\n"},
-        {"inside longer word", cw("dim", 0, 1, true), "dimx xdim\n", ".........\n"},
-        {"case folded", cw("dim", 0, 1, true), "DIM Dim\n", "111.111\n"},
-        {"end point 0 after the word", cw("rem", 0, 2, false), "rem abcdef\n", "...222....\n"},
-        {"to end of line", cw("//", 1, 3, true), "a = 1 // note\nb\n", "......3333333\n.\n"},
-        {"after word to line end", cw("'", 1, 3, false), "x 'abc\n", "...333\n"},
-        {"end word", cw("/*", 2, 4, true, "*/"), "a /* b\nc */ d\n", "..4444\n4444..\n"},
-        {"end word excluded", cw("(", 2, 5, false, ")"), "f(a b) c\n", "..555...\n"},
-        {"delimiter in start word skips edge test", cw("#include", 0, 1, true),
+        {"word itself", colourWord("dim", 0, 1, true), "x dim y\n", "..111..\n"},
+        {"inside longer word", colourWord("dim", 0, 1, true), "dimx xdim\n", ".........\n"},
+        {"case folded", colourWord("dim", 0, 1, true), "DIM Dim\n", "111.111\n"},
+        {"end point 0 after the word", colourWord("rem", 0, 2, false), "rem abcdef\n", "...222....\n"},
+        {"to end of line", colourWord("//", 1, 3, true), "a = 1 // note\nb\n", "......3333333\n.\n"},
+        {"after word to line end", colourWord("'", 1, 3, false), "x 'abc\n", "...333\n"},
+        {"end word", colourWord("/*", 2, 4, true, "*/"), "a /* b\nc */ d\n", "..4444\n4444..\n"},
+        {"end word excluded", colourWord("(", 2, 5, false, ")"), "f(a b) c\n", "..555...\n"},
+        {"delimiter in start word skips edge test", colourWord("#include", 0, 1, true),
          "x#include<a>\n", ".11111111...\n"},
     };
     for (const Case &c : cases) {
@@ -96,8 +77,8 @@ TEST(LineColour, SpansByEndPoint)
 TEST(LineColour, OnlyFirstOccurrenceOfStartWordIsTested)
 {
     Fixture f;
-    cw("if", 0, 1, true).addTo(f.colWords);
-    cw("then", 0, 2, true).addTo(f.colWords);
+    colourWord("if", 0, 1, true).addTo(f.colWords);
+    colourWord("then", 0, 2, true).addTo(f.colWords);
     // "if" first occurs inside "elif": that occurrence fails, the colour position stays, so
     // the later "if" stays plain; once another span moves the position on, it is found.
     EXPECT_EQ(f.paint("elif x if y\n"), QString("...........\n"));
@@ -107,16 +88,16 @@ TEST(LineColour, OnlyFirstOccurrenceOfStartWordIsTested)
 TEST(LineColour, EarlierListEntryWinsAtSamePosition)
 {
     Fixture f;
-    cw("end", 0, 1, true).addTo(f.colWords);
-    cw("END", 0, 2, true).addTo(f.colWords); // same key folded: ignored by addTo
-    cw("end if", 0, 3, true).addTo(f.colWords);
+    colourWord("end", 0, 1, true).addTo(f.colWords);
+    colourWord("END", 0, 2, true).addTo(f.colWords); // same key folded: ignored by addTo
+    colourWord("end if", 0, 3, true).addTo(f.colWords);
     EXPECT_EQ(f.paint("end if\n"), QString("111...\n"));
 }
 
 TEST(LineColour, EndWordIsCaseSensitiveInLinePass)
 {
     Fixture f;
-    cw("begin", 2, 1, true, "end").addTo(f.colWords);
+    colourWord("begin", 2, 1, true, "end").addTo(f.colWords);
     const LineColourResult r = f.run("begin x END\nmore\n");
     EXPECT_FALSE(r.complete) << "an end word in another case is not found";
     EXPECT_TRUE(r.spans.empty());
@@ -130,8 +111,8 @@ TEST(LineColour, ReducedColoursSkipsEndWordLengthAfterLineEnd)
     // With the span closed at the line end the search still skips the end word's length.
     Fixture f;
     f.reduced = true;
-    cw("(", 2, 1, false, ")))").addTo(f.colWords);
-    cw("ab", 0, 2, true).addTo(f.colWords);
+    colourWord("(", 2, 1, false, ")))").addTo(f.colWords);
+    colourWord("ab", 0, 2, true).addTo(f.colWords);
     EXPECT_EQ(f.paint("(x\nab ab\n"), QString(".1\n...22\n"));
 }
 
@@ -146,7 +127,7 @@ TEST(LineColour, LearnsSynonymFromActionWord)
         actionWord("As", 3).addTo(f.words);
         actionWord("Recordset", 1).addTo(f.words);
         if (c.colourDim)
-            cw("dim", 0, 1, true).addTo(f.colWords);
+            colourWord("dim", 0, 1, true).addTo(f.colWords);
         const LineColourResult r = f.run(c.text);
         ASSERT_TRUE(r.complete);
         EXPECT_EQ(r.spans.size(), c.colourDim ? 1u : 0u);
@@ -188,7 +169,7 @@ TEST(LineColour, SynonymActionWordAtEdgesTerminatesAndLearnsNothing)
         Fixture f;
         actionWord("As", 3).addTo(f.words);
         actionWord("Recordset", 1).addTo(f.words);
-        cw("x", 0, 1, true).addTo(f.colWords);
+        colourWord("x", 0, 1, true).addTo(f.colWords);
         const LineColourResult r = f.run(QString::fromLatin1(text));
         EXPECT_TRUE(r.complete) << text;
         EXPECT_EQ(f.synonyms.count(), 0) << text;
@@ -198,8 +179,8 @@ TEST(LineColour, SynonymActionWordAtEdgesTerminatesAndLearnsNothing)
 TEST(LineColour, DegenerateWordsTerminate)
 {
     Fixture f;
-    cw("", 0, 1, true).addTo(f.colWords);
-    cw("q", 2, 2, true, "").addTo(f.colWords);
+    colourWord("", 0, 1, true).addTo(f.colWords);
+    colourWord("q", 2, 2, true, "").addTo(f.colWords);
     Word empty;
     empty.Name = "";
     f.words.add(empty, "");
@@ -210,7 +191,7 @@ TEST(LineColour, DegenerateWordsTerminate)
 TEST(LineColour, HookCancelKeepsSpansSoFar)
 {
     Fixture f;
-    cw("a", 0, 1, true).addTo(f.colWords);
+    colourWord("a", 0, 1, true).addTo(f.colWords);
     int calls = 0;
     const LineColourResult r = f.run("a a a a\n", [&](qsizetype, qsizetype) { return ++calls < 2; });
     EXPECT_TRUE(r.cancelled);
@@ -221,7 +202,7 @@ TEST(LineColour, CaseSensitiveTemplate)
 {
     Fixture f;
     f.caseSensitive = true;
-    cw("Dim", 0, 1, true).addTo(f.colWords);
+    colourWord("Dim", 0, 1, true).addTo(f.colWords);
     EXPECT_EQ(f.paint("dim Dim\n"), QString("....111\n"));
 }
 
@@ -230,7 +211,7 @@ TEST(LineColour, FailedFirstOccurrenceBlocksOnlyWordOfFragment)
     // The first "dim" sits inside "xdim": with no other word to move the position on, the
     // whole fragment stays uncoloured; without the prefix every "dim" is coloured.
     Fixture f;
-    cw("dim", 0, 1, true).addTo(f.colWords);
+    colourWord("dim", 0, 1, true).addTo(f.colWords);
     QString text;
     for (int i = 0; i < 12; ++i)
         text += "dim aaaa dim bbbb dim cccc dim dddd\n";

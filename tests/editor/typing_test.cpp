@@ -7,7 +7,7 @@
 #include "editor/text_area_lines.h"
 #include "platform/rich_text_box.h"
 #include "platform/status_bar.h"
-#include "fake_frame.h"
+#include "typing_fixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,32 +20,12 @@
 #include <gtest/gtest.h>
 
 using namespace qv;
+using qvtest::actionWord;
+using qvtest::colourWord;
 
 namespace {
 
 constexpr quint32 kRed = 0x0000FF, kGreen = 0x00FF00, kBlue = 0xFF0000;
-
-colWord colourWord(const QString &start, int endPoint, int colour, bool include, const QString &end = {})
-{
-    colWord w;
-    w.StartWord = start;
-    w.EndPoint = endPoint;
-    w.Colour = colour;
-    w.IncludeWord = include;
-    w.EndWord = end;
-    return w;
-}
-
-Word actionWord(const QString &name, int action)
-{
-    Word w;
-    w.Name = name;
-    WrdAct a;
-    a.Delimeter = QStringLiteral(" ");
-    a.Action = action;
-    a.addTo(w.Actions);
-    return w;
-}
 
 class Typing : public ::testing::Test {
 protected:
@@ -53,9 +33,7 @@ protected:
     {
         resetSettings();
         runtimeFlags() = RuntimeFlags{};
-        win = std::make_unique<Mainwin>(frame);
-        frame.active = win.get();
-        win->ensureLoaded();
+        win = qvtest::openDocumentWindow(frame);
         win->show();
         QApplication::processEvents();
         loadTemplate();
@@ -85,12 +63,7 @@ protected:
     void setText(const QString &text)
     {
         Mainwin &w = *win;
-        w.DontChange = true;
-        w.UndoMode = 2;
-        w.TextArea->setText(text);
-        w.UndoMode = 0;
-        w.DontChange = false;
-        w.LineCount = w.TextArea->lineCount();
+        qvtest::loadAsFromFile(w, text);
         w.PendingLine = 0;
         w.LastSelLength = 0;
         w.TextArea->setSelStart(0);

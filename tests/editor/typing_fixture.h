@@ -1,0 +1,34 @@
+#pragma once
+// A document window driven as in typing: opened on a fake frame, its text put in as a file
+// would bring it.
+
+#include "editor/mainwin.h"
+#include "fake_frame.h"
+#include "platform/rich_text_box.h"
+#include "template_words.h"
+
+#include <memory>
+
+namespace qvtest {
+
+// A loaded window made the frame's active one.
+inline std::unique_ptr<qv::Mainwin> openDocumentWindow(FakeFrame &frame)
+{
+    auto win = std::make_unique<qv::Mainwin>(frame);
+    frame.active = win.get();
+    win->ensureLoaded();
+    return win;
+}
+
+// Program text, not an edit: no change handling, no undo entry.
+inline void loadAsFromFile(qv::Mainwin &w, const QString &text)
+{
+    w.DontChange = true;
+    w.UndoMode = 2;
+    w.TextArea->setText(text);
+    w.UndoMode = 0;
+    w.DontChange = false;
+    w.LineCount = w.TextArea->lineCount();
+}
+
+} // namespace qvtest
