@@ -3,6 +3,7 @@
 #include "common/settings.h"
 #include "editor/completion_icons.h"
 #include "editor/mainwin.h"
+#include "editor/popup_placement.h"
 #include "editor/popup_windows.h"
 #include "platform/list_view.h"
 #include "platform/rich_text_box.h"
@@ -49,11 +50,10 @@ bool ContextList::exists()
 }
 
 ContextList::ContextList()
-    : QFrame(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    : QFrame(nullptr, kPopupWindowFlags)
 {
     setObjectName(QStringLiteral("ContextList"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setFocusPolicy(Qt::NoFocus);
+    makeNonActivating(*this);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
 
@@ -108,9 +108,7 @@ void ContextList::Form_Load(const QFont &textFont)
 {
     if (m_loaded)
         return;
-    QWidget *ownerTop = OwnerWin ? OwnerWin->window() : nullptr;
-    if (parentWidget() != ownerTop)
-        setParent(ownerTop, windowFlags());
+    placeOverOwner(*this, OwnerWin);
     m_list->setFont(textFont);
     setFont(m_list->font());
     m_loaded = true;
@@ -192,27 +190,15 @@ void ContextList::CList_DblClick()
 
 void ContextList::keyPressEvent(QKeyEvent *e)
 {
-    if (OwnerWin && OwnerWin->TextArea) {
-        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(),
-                       ushort(e->count()));
-        QApplication::sendEvent(OwnerWin->TextArea, &copy);
-        e->accept();
-        return;
-    }
-    QFrame::keyPressEvent(e);
+    if (!forwardKey(*e, OwnerWin ? OwnerWin->TextArea : nullptr))
+        QFrame::keyPressEvent(e);
 }
 
 void ContextList::keyReleaseEvent(QKeyEvent *e)
 {
     // The release goes the same way, so the document's key-up handling follows the press.
-    if (OwnerWin && OwnerWin->TextArea) {
-        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(),
-                       ushort(e->count()));
-        QApplication::sendEvent(OwnerWin->TextArea, &copy);
-        e->accept();
-        return;
-    }
-    QFrame::keyReleaseEvent(e);
+    if (!forwardKey(*e, OwnerWin ? OwnerWin->TextArea : nullptr))
+        QFrame::keyReleaseEvent(e);
 }
 
 } // namespace qv

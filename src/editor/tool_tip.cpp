@@ -1,8 +1,8 @@
 #include "editor/tool_tip.h"
 
+#include "editor/popup_placement.h"
 #include "editor/popup_windows.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -26,11 +26,10 @@ bool frmToolTip::exists()
 }
 
 frmToolTip::frmToolTip()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(nullptr, kPopupWindowFlags)
 {
     setObjectName(QStringLiteral("frmToolTip"));
-    setAttribute(Qt::WA_ShowWithoutActivating);
-    setFocusPolicy(Qt::NoFocus);
+    makeNonActivating(*this);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::ToolTipBase));
@@ -63,11 +62,7 @@ void frmToolTip::Form_Load(const QFont &textFont, QWidget *forwardTo)
     m_forwardTo = forwardTo;
     if (m_loaded)
         return;
-    QWidget *ownerTop = OwnerWin ? OwnerWin->window() : nullptr;
-    if (parentWidget() != ownerTop) {
-        const Qt::WindowFlags f = windowFlags();
-        setParent(ownerTop, f);
-    }
+    placeOverOwner(*this, OwnerWin);
     m_label->setFont(textFont);
     m_loaded = true;
 }
@@ -113,27 +108,15 @@ void frmToolTip::paintEvent(QPaintEvent *)
 
 void frmToolTip::keyPressEvent(QKeyEvent *e)
 {
-    if (m_forwardTo) {
-        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(),
-                       ushort(e->count()));
-        QApplication::sendEvent(m_forwardTo, &copy);
-        e->accept();
-        return;
-    }
-    QWidget::keyPressEvent(e);
+    if (!forwardKey(*e, m_forwardTo))
+        QWidget::keyPressEvent(e);
 }
 
 void frmToolTip::keyReleaseEvent(QKeyEvent *e)
 {
     // The release goes the same way, so the document's key-up handling follows the press.
-    if (m_forwardTo) {
-        QKeyEvent copy(e->type(), e->key(), e->modifiers(), e->text(), e->isAutoRepeat(),
-                       ushort(e->count()));
-        QApplication::sendEvent(m_forwardTo, &copy);
-        e->accept();
-        return;
-    }
-    QWidget::keyReleaseEvent(e);
+    if (!forwardKey(*e, m_forwardTo))
+        QWidget::keyReleaseEvent(e);
 }
 
 } // namespace qv
