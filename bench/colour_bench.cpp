@@ -5,12 +5,14 @@
 #include "editor/colour_engine.h"
 #include "editor/colour_scan.h"
 #include "platform/rich_text_box.h"
+#include "../tests/editor/template_words.h"
 
 #include <QApplication>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 
 using namespace qv;
+using qvtest::colourWord;
 
 namespace {
 
@@ -32,34 +34,11 @@ ColourRules rulesFor()
     r.delimiters = QStringLiteral(" \r\n\t.,;:()[]{}=+-*/<>!&|\"'");
     r.palette = {0x0000FF, 0x008000, 0x800000, 0x808080, 0x800080};
     int i = 0;
-    for (const QString &k : keywords()) {
-        colWord w;
-        w.StartWord = k;
-        w.EndPoint = 0;
-        w.Colour = 1 + (i++ % 3);
-        w.IncludeWord = true;
-        r.words << w;
-    }
-    colWord comment;
-    comment.StartWord = QStringLiteral("//");
-    comment.EndPoint = 1;
-    comment.Colour = 4;
-    comment.IncludeWord = true;
-    r.words << comment;
-    colWord block;
-    block.StartWord = QStringLiteral("/*");
-    block.EndPoint = 2;
-    block.EndWord = QStringLiteral("*/");
-    block.Colour = 4;
-    block.IncludeWord = true;
-    r.words << block;
-    colWord str;
-    str.StartWord = QStringLiteral("\"");
-    str.EndPoint = 2;
-    str.EndWord = QStringLiteral("\"");
-    str.Colour = 5;
-    str.IncludeWord = false;
-    r.words << str;
+    for (const QString &k : keywords())
+        r.words << colourWord(k, 0, 1 + (i++ % 3), true);
+    r.words << colourWord(QStringLiteral("//"), 1, 4, true);
+    r.words << colourWord(QStringLiteral("/*"), 2, 4, true, QStringLiteral("*/"));
+    r.words << colourWord(QStringLiteral("\""), 2, 5, false, QStringLiteral("\""));
     return r;
 }
 
