@@ -124,6 +124,20 @@ void Mainwin::Form_Load()
 void Mainwin::Form_Activate()
 {
     EnableButtons();
+    // The panels show this window's caret, selection and size, not the last window's.
+    QPointer<Mainwin> self(this);
+    if (TextArea) {
+        const bool oldDontChange = DontChange;
+        DontChange = true;
+        TextArea_SelChange();
+        DontChange = oldDontChange;
+        UpdateCoOrds();
+        if (!self || !TextArea)
+            return;
+        ShowDocSize(TextArea->lineCount());
+        if (!self)
+            return;
+    }
     ShowTemplateName();
     StatusBar = &m_frame.frameStatusBar();
     StatusBar->setStyle(sbrNormal);
@@ -205,8 +219,40 @@ void Mainwin::Form_Unload(bool &Cancel)
     m_frame.UpdateWindowTabs(this);
 }
 
+Mainwin::BusyScope::BusyScope(Mainwin &win) : m_win(&win)
+{
+    ++win.colourContext.busy;
+}
+
+Mainwin::BusyScope::~BusyScope()
+{
+    if (!m_win)
+        return;
+    Mainwin *w = m_win;
+    if (--w->colourContext.busy > 0 || !w->m_closeDeferred)
+        return;
+    w->m_closeDeferred = false;
+    // Posted, so that the operations that just ended have returned before the window goes.
+    QPointer<Mainwin> self(w);
+    QTimer::singleShot(0, w, [self]() {
+        if (!self)
+            return;
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(self->parentWidget()))
+            sub->close();
+        else
+            self->close();
+    });
+}
+
 void Mainwin::closeEvent(QCloseEvent *event)
 {
+    // A pass or freeze that yielded is still running on this window: going now would pull the
+    // text area from under it.
+    if (isBusy()) {
+        m_closeDeferred = true;
+        event->ignore();
+        return;
+    }
     bool cancel = false;
     Form_Unload(cancel);
     if (cancel)
@@ -262,6 +308,7 @@ void Mainwin::ColourScan()
                                                 settings().UseColours);
     ctx.BaseColourCount = BaseColourCount;
     QPointer<Mainwin> self(this);
+    BusyScope busy(*this);
     HighlightRunning = true;
     qv::ColourScan(*TextArea, rules, ctx);
     if (!self)
@@ -274,24 +321,31 @@ void Mainwin::ColourScan()
 
 void Mainwin::Freeze(int mode)
 {
-    if (mode == 2) {
-        SavedSelStart = TextArea->SelStart();
-        SavedSelLength = TextArea->SelLength();
-        SavedVScroll = TextArea->verticalScrollBar()->value();
-        SavedHScroll = TextArea->horizontalScrollBar()->value();
-        TextArea->setUpdatesEnabled(false);
-    } else if (mode == 1) {
-        TextArea->setSelStart(SavedSelStart);
-        TextArea->setSelLength(SavedSelLength);
-        TextArea->verticalScrollBar()->setValue(SavedVScroll);
-        TextArea->horizontalScrollBar()->setValue(SavedHScroll);
-        TextArea->setUpdatesEnabled(true);
-    }
+    if (!TextArea)
+        return;
+    // Typed keys wait in the queue through the yield instead of hitting the disabled text
+    // area, so nothing typed during a line's colouring is lost.
+    const std::function<void()> yield = colourContext.yield ? colourContext.yield : [] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    QPointer<Mainwin> self(this);
+    qv::Freeze(*TextArea, mode, colourContext.freeze, yield);
+    if (!self)
+        return;
+    const FreezeState &f = colourContext.freeze;
+    SavedSelStart = f.SavedSelStart;
+    SavedSelLength = f.SavedSelLength;
+    SavedVScroll = f.SavedVScroll;
+    SavedHScroll = f.SavedHScroll;
 }
 
 void Mainwin::UpdateFont()
 {
+    QPointer<Mainwin> self(this);
+    BusyScope busy(*this);
     Freeze(2);
+    if (!self)
+        return;
     const bool oldDontChange = DontChange;
     const int oldUndoMode = UndoMode;
     DontChange = true;
@@ -450,6 +504,7 @@ bool Mainwin::SetTemplate(QString FileName, bool NoInitialText)
 {
     ensureLoaded();
     QPointer<Mainwin> self(this);
+    BusyScope busy(*this);
 
     TemplateLoadHooks hooks;
     hooks.chooseTemplate = [this]() {

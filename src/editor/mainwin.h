@@ -8,6 +8,7 @@
 #include "common/code_page.h"
 #include "common/collection.h"
 #include "common/records.h"
+#include "editor/busy_guard.h"
 #include "editor/colour_scan.h"
 #include "editor/document_window.h"
 #include "editor/template_model.h"
@@ -169,8 +170,23 @@ public:
     // Operations
     void DisableButtons();
     void ShowTemplateName();
-    // 2 stops display and input of the text area keeping selection and scroll; 1 resumes.
+    // 2 stops display and input of the text area keeping selection and scroll (and yields
+    // once); 1 resumes.
     void Freeze(int mode);
+
+    // Operations that yield hold the window busy: a close that arrives meanwhile waits until
+    // the last of them has ended, and commands that would change the text are refused.
+    bool isBusy() const { return BusyGuard::isBusy(colourContext.busy); }
+    class BusyScope {
+    public:
+        explicit BusyScope(Mainwin &win);
+        ~BusyScope();
+        BusyScope(const BusyScope &) = delete;
+        BusyScope &operator=(const BusyScope &) = delete;
+
+    private:
+        QPointer<Mainwin> m_win;
+    };
 
     // Window events
     void Form_Load();
@@ -212,8 +228,6 @@ public:
     // Drags: whether the data offers a file list, and the files it lists, in order.
     void TextArea_OLEDragOver(bool HasFileList, int &Effect);
     void TextArea_OLEDragDrop(bool HasFileList, const QStringList &Files);
-    bool stillInContextWord();
-    bool stillInToolTip();
     // The text area's events reach the handlers above as soon as the text area exists.
     static QObject *installTextAreaEvents(Mainwin *win);
     QObject *m_textAreaEvents = installTextAreaEvents(this);
@@ -249,6 +263,8 @@ private:
     QString fileText() const;
 
     FrameServices &m_frame;
+    // A close came in while the window was busy; it is carried out when the window is idle.
+    bool m_closeDeferred = false;
     bool m_loaded = false;
     bool m_active = false;
     // How the script was stored, so that it is written back the same way (new scripts: UTF-8

@@ -79,7 +79,6 @@ LineColourResult ColourLine(Mainwin &w, const QString &fragment, bool showProgre
     w.HighlightRunning = true;
     if (w.StatusBar)
         w.StatusBar->setStyle(sbrSimple);
-    w.TextArea->setEnabled(false);
 
     QElapsedTimer shown;
     shown.start();
@@ -103,7 +102,6 @@ LineColourResult ColourLine(Mainwin &w, const QString &fragment, bool showProgre
         w.StatusBar->setSimpleText(QString());
     }
     w.HighlightRunning = false;
-    w.TextArea->setEnabled(true);
     return res;
 }
 
@@ -152,6 +150,7 @@ void Mainwin::ColourLines(qsizetype FromLine, qsizetype ToLine)
         std::swap(FromLine, ToLine);
 
     QPointer<Mainwin> self(this);
+    BusyScope busy(*this);
     Freeze(2);
     if (!self)
         return;
@@ -223,6 +222,7 @@ void Mainwin::ClearLineColour(qsizetype LineNumber)
         return;
     LineNumber = qMax<qsizetype>(LineNumber, 1);
     QPointer<Mainwin> self(this);
+    BusyScope busy(*this);
     Freeze(2);
     if (!self)
         return;

@@ -7,6 +7,7 @@
 #include "common/settings.h"
 #include "editor/context_list.h"
 #include "editor/frame_services.h"
+#include "editor/text_area_lines.h"
 #include "editor/tool_tip.h"
 #include "platform/key_adapter.h"
 #include "platform/list_view.h"
@@ -27,54 +28,28 @@ bool isBreakChar(QChar c)
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
-qsizetype lineStartAt(const QString &text, qsizetype pos)
+// Leading blanks of a line (0-based), read from that line only.
+qsizetype leadingBlanks(const RichTextBox &ta, qsizetype line)
 {
-    const qsizetype lf = text.lastIndexOf(QLatin1Char('\n'), pos - 1);
-    const qsizetype cr = text.lastIndexOf(QLatin1Char('\r'), pos - 1);
-    return std::max(lf, cr) + 1;
-}
-
-qsizetype leadingBlanks(const QString &text, qsizetype lineStart)
-{
+    const QString text = textlines::lineText(ta, line);
     qsizetype n = 0;
-    while (lineStart + n < text.size() && text.at(lineStart + n) == QLatin1Char(' '))
+    while (n < text.size() && text.at(n) == QLatin1Char(' '))
         ++n;
     return n;
 }
 
-// 1-based line number of a position.
-qsizetype lineOf(const QString &text, qsizetype pos)
+// Width of the break ending just before pos (2 for CR LF), 1 else.
+int stepBack(const RichTextBox &ta, qsizetype pos)
 {
-    qsizetype line = 1;
-    for (qsizetype i = 0; i < pos && i < text.size(); ++i)
-        if (text.at(i) == QLatin1Char('\n'))
-            ++line;
-    return line;
-}
-
-qsizetype lineStartOfLine(const QString &text, qsizetype line)
-{
-    qsizetype pos = 0;
-    for (qsizetype l = 1; l < line; ++l) {
-        const qsizetype lf = text.indexOf(QLatin1Char('\n'), pos);
-        if (lf < 0)
-            return -1;
-        pos = lf + 1;
-    }
-    return pos;
-}
-
-// Width of the break ending just before pos (2 for CR LF, 1 for a lone LF or CR), 1 else.
-int stepBack(const QString &text, qsizetype pos)
-{
-    if (pos >= 2 && text.at(pos - 1) == QLatin1Char('\n') && text.at(pos - 2) == QLatin1Char('\r'))
+    if (pos >= 2 && textlines::charAt(ta, pos - 1) == QLatin1Char('\n')
+        && textlines::charAt(ta, pos - 2) == QLatin1Char('\r'))
         return 2;
     return 1;
 }
 
-int stepForward(const QString &text, qsizetype pos)
+int stepForward(const RichTextBox &ta, qsizetype pos)
 {
-    if (pos + 1 < text.size() && text.at(pos) == QLatin1Char('\r') && text.at(pos + 1) == QLatin1Char('\n'))
+    if (textlines::charAt(ta, pos) == QLatin1Char('\r') && textlines::charAt(ta, pos + 1) == QLatin1Char('\n'))
         return 2;
     return 1;
 }
@@ -180,9 +155,10 @@ bool Mainwin::StillInContextWord() const
     const qsizetype s = TextArea->SelStart();
     if (s < ContextListTextStart)
         return false;
-    const QString text = TextArea->Text();
-    for (qsizetype i = ContextListTextStart; i < s && i < text.size(); ++i)
-        if (IsDelimeter(QString(text.at(i))))
+    // Only the word typed since the trigger is read, up to its first delimiter.
+    const qsizetype end = std::min(s, TextArea->textLength());
+    for (qsizetype i = ContextListTextStart; i < end; ++i)
+        if (IsDelimeter(QString(textlines::charAt(*TextArea, i))))
             return false;
     return true;
 }
@@ -194,19 +170,31 @@ bool Mainwin::StillInToolTip() const
     const qsizetype s = TextArea->SelStart();
     if (s < InTipTextStart)
         return false;
-    const QString text = TextArea->Text();
-    const QString area = text.mid(InTipTextStart, s - InTipTextStart);
-    if (CountDelimeters(area) >= TipDelimeters)
-        return false;
     const QString tip = frmToolTip::exists() ? frmToolTip::instance().tipTextCaption() : QString();
+    // The tip's closing character: a delimiter other than a blank that occurs only at its end.
+    QChar closing;
     if (!tip.isEmpty()) {
         const QChar c = tip.back();
-        if (IsDelimeter(QString(c)) && c != QLatin1Char(' ') && tip.indexOf(c) == tip.size() - 1
-            && area.contains(c))
-            return false;
+        if (IsDelimeter(QString(c)) && c != QLatin1Char(' ') && tip.indexOf(c) == tip.size() - 1)
+            closing = c;
     }
+    // The area from the word to the caret is read character by character and only as far as
+    // the answer needs: once it holds as many delimiters as the tip, the caret has left it.
+    const qsizetype end = std::min(s, TextArea->textLength());
+    int delimiters = 0;
+    bool closed = false;
+    for (qsizetype i = InTipTextStart; i < end; ++i) {
+        const QChar c = textlines::charAt(*TextArea, i);
+        if (CountDelimeters(QString(c)) > 0 && ++delimiters >= TipDelimeters)
+            return false;
+        if (!closing.isNull() && c == closing)
+            closed = true;
+    }
+    if (delimiters >= TipDelimeters || closed)
+        return false;
     const Qt::CaseSensitivity cs = CaseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    if (QStringView(text).mid(InTipTextStart, TipTextWord.size()).compare(TipTextWord, cs) != 0)
+    const QString word = textlines::textRange(*TextArea, InTipTextStart, InTipTextStart + TipTextWord.size());
+    if (word.compare(TipTextWord, cs) != 0)
         return false;
     return true;
 }
@@ -217,11 +205,10 @@ void Mainwin::UnindentLine(qsizetype Line)
         return;
     if (Line < 1)
         Line = 1;
-    const QString text = TextArea->Text();
-    const qsizetype start = lineStartOfLine(text, Line);
     const int tw = settings().TabWidth;
-    if (start < 0 || tw <= 0 || leadingBlanks(text, start) < tw)
+    if (Line > textlines::lineCount(*TextArea) || tw <= 0 || leadingBlanks(*TextArea, Line - 1) < tw)
         return;
+    const qsizetype start = textlines::lineStart(*TextArea, Line - 1);
     // Removing the blanks as an ordinary edit keeps the undo history in step with the text and
     // marks the document unsaved; positions behind the blanks move with them.
     const qsizetype selStart = TextArea->SelStart();
@@ -303,7 +290,8 @@ void Mainwin::TextArea_KeyDown(int &KeyCode, int Shift)
         return;
     }
 
-    const QString text = TextArea->Text();
+    // Only the characters around the caret are read: a key costs the same in any document.
+    const RichTextBox &text = *TextArea;
     const qsizetype selStart = TextArea->SelStart();
     const qsizetype selLength = TextArea->SelLength();
 
@@ -318,7 +306,7 @@ void Mainwin::TextArea_KeyDown(int &KeyCode, int Shift)
         frame().ActiveBar_ToolClick(QStringLiteral("miCut"));
     } else if (Shift == vbShiftMask && KeyCode == vbKeyTab) {
         KeyCode = 0;
-        UnindentLine(lineOf(text, selStart));
+        UnindentLine(textlines::lineOf(text, selStart) + 1);
     } else if (Shift == vbShiftMask && KeyCode == vbKeyLeft && Overtype) {
         KeyCode = 0;
         if (selLength > 1 && !OvertypeSel) {
@@ -356,7 +344,7 @@ void Mainwin::TextArea_KeyDown(int &KeyCode, int Shift)
             if (StatusPanel *p = StatusBar->panel(6))
                 p->setEnabled(Overtype);
         }
-        const bool atBreak = selStart >= text.size() || isBreakChar(text.at(selStart));
+        const bool atBreak = selStart >= text.textLength() || isBreakChar(textlines::charAt(text, selStart));
         TextArea->setSelection(selStart, Overtype && !atBreak ? 1 : 0);
     } else if (Shift == 0 && KeyCode == vbKeyLeft && Overtype) {
         KeyCode = 0;
@@ -393,12 +381,11 @@ void Mainwin::TextArea_KeyPress(int &KeyAscii)
             newLine = set.NewLineForEnter;
         }
         if (newLine) {
-            const QString text = TextArea->Text();
             qsizetype s = TextArea->SelStart();
             // The overtype caret is not a selection: Enter keeps the character under it.
             if (Overtype && !OvertypeSel && TextArea->SelLength() == 1)
                 TextArea->setSelection(s, 0);
-            const qsizetype blanks = leadingBlanks(text, lineStartAt(text, s));
+            const qsizetype blanks = leadingBlanks(*TextArea, textlines::lineOf(*TextArea, s));
             TextArea->setSelText(QStringLiteral("\r\n") + QString(blanks, QLatin1Char(' ')));
         }
         return;
@@ -423,7 +410,7 @@ void Mainwin::TextArea_KeyPress(int &KeyAscii)
         longest = std::max(longest, syn.Word.size());
     const qsizetype caretPos = TextArea->SelStart();
     const qsizetype from = std::max<qsizetype>(0, caretPos - longest - 1);
-    const QString before = TextArea->Text().mid(from, caretPos - from);
+    const QString before = textlines::textRange(*TextArea, from, caretPos);
     qsizetype matched = 0;
     const Word *w = GetWordBefore(before, &matched);
     if (!w)
@@ -478,7 +465,7 @@ void Mainwin::TextArea_KeyUp(int &KeyCode, int Shift)
             frmToolTip &tip = frmToolTip::instance();
             tip.OwnerWin = this;
             tip.Form_Load(KeysMeasureFont, TextArea);
-            const QString typedWord = TextArea->Text().mid(s - L - 1, L + 1);
+            const QString typedWord = textlines::textRange(*TextArea, s - L - 1, s);
             const int x = caret.x() - fm.horizontalAdvance(typedWord);
             tip.setTipText(act->tipText);
             tip.move(x, caret.y() + fm.height());
@@ -516,11 +503,14 @@ void Mainwin::TextArea_KeyUp(int &KeyCode, int Shift)
             return;
         }
         // The prefix is what was typed since the trigger, up to the next delimiter.
-        const QString text = TextArea->Text();
-        qsizetype end = ContextListTextStart;
-        while (end < text.size() && !IsDelimeter(QString(text.at(end))))
-            ++end;
-        const QString prefix = text.mid(ContextListTextStart, end - ContextListTextStart);
+        QString prefix;
+        const qsizetype size = TextArea->textLength();
+        for (qsizetype i = ContextListTextStart; i < size; ++i) {
+            const QChar c = textlines::charAt(*TextArea, i);
+            if (IsDelimeter(QString(c)))
+                break;
+            prefix += c;
+        }
         // Releasing a key that did not change the prefix (Shift after Shift+Down, say) keeps
         // the row the user moved to.
         if (ListPrefix.isNull() || prefix != ListPrefix) {

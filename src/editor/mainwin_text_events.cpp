@@ -134,11 +134,11 @@ void Mainwin::TextArea_SelChange()
 void Mainwin::TextArea_Click()
 {
     RuntimeFlags &flags = runtimeFlags();
-    if (flags.ContextListShown && !stillInContextWord()) {
+    if (flags.ContextListShown && !StillInContextWord()) {
         flags.ContextListShown = false;
         if (popupWindows().unloadContextList)
             popupWindows().unloadContextList();
-    } else if (flags.ToolTipShown && !stillInToolTip()) {
+    } else if (flags.ToolTipShown && !StillInToolTip()) {
         flags.ToolTipShown = false;
         if (popupWindows().unloadToolTip)
             popupWindows().unloadToolTip();
@@ -190,16 +190,6 @@ void Mainwin::TextArea_OLEDragDrop(bool HasFileList, const QStringList &Files)
     FrameServices *frame = &m_frame;
     for (const QString &path : files)
         QTimer::singleShot(0, frame->frameWidget(), [frame, path] { frame->OpenFile(GetTruePath(path)); });
-}
-
-bool Mainwin::stillInContextWord()
-{
-    return false;
-}
-
-bool Mainwin::stillInToolTip()
-{
-    return false;
 }
 
 } // namespace qv

@@ -2,6 +2,8 @@
 
 #include "platform/rich_text_box.h"
 
+#include <QTextDocument>
+
 namespace qv::textlines {
 
 qsizetype lineCount(const RichTextBox &ta)
@@ -22,6 +24,49 @@ qsizetype lineStart(const RichTextBox &ta, qsizetype line)
 QString lineText(const RichTextBox &ta, qsizetype line)
 {
     return ta.lineText(line);
+}
+
+QChar charAt(const RichTextBox &ta, qsizetype textPos)
+{
+    if (textPos < 0 || textPos >= ta.textLength())
+        return QChar();
+    const qsizetype line = ta.lineOfPosition(textPos);
+    const qsizetype off = textPos - ta.lineStart(line);
+    const qsizetype len = ta.lineLength(line);
+    if (off < len)
+        return ta.document()->characterAt(int(textPos - line)); // the document counts a break as one
+    return off == len ? QLatin1Char('\r') : QLatin1Char('\n');
+}
+
+QString textRange(const RichTextBox &ta, qsizetype from, qsizetype to)
+{
+    from = qMax<qsizetype>(0, from);
+    to = qMin(to, ta.textLength());
+    QString out;
+    if (from >= to)
+        return out;
+    out.reserve(to - from);
+    const QTextDocument *doc = ta.document();
+    qsizetype line = ta.lineOfPosition(from);
+    qsizetype start = ta.lineStart(line);
+    // Characters inside a line one by one: a long line is not copied for a few characters.
+    for (qsizetype p = from; p < to;) {
+        const qsizetype len = ta.lineLength(line);
+        const qsizetype off = p - start;
+        if (off < len) {
+            out += doc->characterAt(int(p - line));
+            ++p;
+        } else if (off == len) {
+            out += QLatin1Char('\r');
+            ++p;
+        } else {
+            out += QLatin1Char('\n');
+            ++p;
+            ++line;
+            start = p;
+        }
+    }
+    return out;
 }
 
 std::vector<quint32> lineColours(const RichTextBox &ta, qsizetype line)

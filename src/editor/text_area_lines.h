@@ -20,6 +20,11 @@ qsizetype lineOf(const RichTextBox &ta, qsizetype textPos);
 qsizetype lineStart(const RichTextBox &ta, qsizetype line);
 // The text of a line without its line break.
 QString lineText(const RichTextBox &ta, qsizetype line);
+// The character of Text at a text position (CR and LF for the two halves of a line break);
+// a null character outside the text.
+QChar charAt(const RichTextBox &ta, qsizetype textPos);
+// Text.mid(from, to - from), read from the lines concerned only.
+QString textRange(const RichTextBox &ta, qsizetype from, qsizetype to);
 // Colour values (red in the low byte) of a line's characters, one per character plus one for
 // the line break at the end.
 std::vector<quint32> lineColours(const RichTextBox &ta, qsizetype line);
