@@ -8,6 +8,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qv {
 
 using rtf::Tok;
@@ -81,6 +85,27 @@ private:
     std::array<quint64, 1024> m_bits;
 };
 
+// The next unit c at or after `from`, or -1; eight at a time where SSE2 is there (the library's
+// search costs more to call than the short hops between quotes and line ends).
+inline qsizetype findUnit(QStringView hay, qsizetype from, char16_t c)
+{
+    const qsizetype n = hay.size();
+    const char16_t *p = reinterpret_cast<const char16_t *>(hay.data());
+    qsizetype j = from;
+#if defined(__SSE2__)
+    const __m128i cv = _mm_set1_epi16(short(c));
+    for (; j + 8 <= n; j += 8) {
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + j)), cv));
+        if (mask)
+            return j + (__builtin_ctz(unsigned(mask)) >> 1);
+    }
+#endif
+    for (; j < n; ++j)
+        if (p[j] == c)
+            return j;
+    return -1;
+}
+
 // A word to search for, folded once.
 struct Needle {
     QString folded;
@@ -132,7 +157,7 @@ qsizetype findFolded(QStringView hay, qsizetype from, const Needle &nd, const ch
     };
     if (nd.uniqueFirst) {
         for (qsizetype q = from; q <= lastStart; ++q) {
-            q = hay.indexOf(QChar(nd.first), q);
+            q = findUnit(hay, q, nd.first);
             if (q < 0 || q > lastStart)
                 return -1;
             if (rest(q))
@@ -454,7 +479,7 @@ private:
         case colWord::EndOfLine: {
             qsizetype cr = b;
             for (;;) {
-                cr = m_text.indexOf(QChar(u'\r'), cr);
+                cr = findUnit(m_text, cr, u'\r');
                 if (cr < 0 || (cr + 1 < n && T[cr + 1] == u'\n'))
                     break;
                 ++cr;
@@ -576,7 +601,12 @@ private:
             m_out.resize(qMax(m_out.size() + m_out.size() / 2, m_len + k));
             m_d = m_out.data();
         }
-        std::copy_n(p, k, m_d + m_len);
+        if (k <= 8) {
+            for (qsizetype j = 0; j < k; ++j)
+                m_d[m_len + j] = p[j];
+        } else {
+            std::copy_n(p, k, m_d + m_len);
+        }
         m_len += k;
     }
 
