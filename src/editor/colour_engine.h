@@ -9,7 +9,8 @@
 // word holds a delimiter; the three end points; the search goes on past the span's end and a
 // further end-word length) but runs in one forward scan. It reads the RTF token by token:
 // matches, word edges and end-point counts are taken on text characters only, so colouring
-// never changes the text.
+// never changes the text. The RTF is read twice: once to take out the text, then once more
+// to write it back, with the spans found on demand as the writing reaches them.
 
 #include "common/collection.h"
 #include "common/records.h"
@@ -17,6 +18,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace qv {
 
@@ -57,8 +59,11 @@ public:
     // How many spans lie between two progress calls.
     static constexpr int kProgressEvery = 64;
 
+    struct Prepared; // folded words, word table, delimiter set: built once per engine
+
 private:
     ColourRules m_rules;
+    std::shared_ptr<const Prepared> m_prep;
 };
 
 } // namespace qv

@@ -5,6 +5,10 @@
 
 #include <QStringView>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qv::rtf {
 
 enum class Tok {
@@ -42,6 +46,36 @@ struct Token {
     bool isLineBreak() const { return textLen == 2 && kind == Tok::Word; }
 };
 
+// The end of a run of literal characters from j on: the first '\\', '{', '}', CR or LF, or
+// the end. Eight characters at a time where SSE2 is there: text runs are most of a body.
+inline qsizetype textRunEnd(QStringView s, qsizetype j)
+{
+    const qsizetype n = s.size();
+    const char16_t *p = reinterpret_cast<const char16_t *>(s.data());
+#if defined(__SSE2__)
+    const __m128i bs = _mm_set1_epi16('\\');
+    const __m128i ob = _mm_set1_epi16('{');
+    const __m128i cb = _mm_set1_epi16('}');
+    const __m128i cr = _mm_set1_epi16('\r');
+    const __m128i lf = _mm_set1_epi16('\n');
+    for (; j + 8 <= n; j += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + j));
+        const __m128i m = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(v, bs), _mm_cmpeq_epi16(v, ob)),
+                                       _mm_or_si128(_mm_cmpeq_epi16(v, cb),
+                                                    _mm_or_si128(_mm_cmpeq_epi16(v, cr), _mm_cmpeq_epi16(v, lf))));
+        const int mask = _mm_movemask_epi8(m);
+        if (mask)
+            return j + (__builtin_ctz(unsigned(mask)) >> 1);
+    }
+#endif
+    for (; j < n; ++j) {
+        const char16_t u = p[j];
+        if (u == u'\\' || u == u'{' || u == u'}' || u == u'\r' || u == u'\n')
+            break;
+    }
+    return j;
+}
+
 inline Token scanToken(QStringView s, qsizetype i)
 {
     Token t;
@@ -58,13 +92,7 @@ inline Token scanToken(QStringView s, qsizetype i)
         return t;
     }
     if (c != u'\\') {
-        qsizetype j = i + 1;
-        while (j < s.size()) {
-            const char16_t u = s[j].unicode();
-            if (u == u'\\' || u == u'{' || u == u'}' || u == u'\r' || u == u'\n')
-                break;
-            ++j;
-        }
+        const qsizetype j = textRunEnd(s, i + 1);
         t.kind = Tok::Text;
         t.len = j - i;
         t.textLen = t.len;
