@@ -17,7 +17,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
-#include <QSaveFile>
+#include "common/safe_file.h"
 #include <QScrollBar>
 #include <QTimer>
 
@@ -426,10 +426,10 @@ bool Mainwin::SaveFile(const QString &FileName)
 
     TextEncoding used;
     const QByteArray bytes = encodeText(fileText(), m_encoding, &used);
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        MsgBox(QStringLiteral("Could not save ") + name + QStringLiteral(": ") + file.errorString(),
-               vbCritical, kTitle, this);
+    QString error;
+    if (!writeWholeFile(name, bytes, &error)) {
+        MsgBox(QStringLiteral("Could not save ") + name + QStringLiteral(": ") + error, vbCritical,
+               kTitle, this);
         return false;
     }
     m_encoding.kind = used.kind;

@@ -1,7 +1,7 @@
 #include "editor/synonym_file.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include "common/safe_file.h"
 #include <QStringDecoder>
 
 namespace qv {
@@ -65,13 +65,7 @@ bool writeSynonymFile(const QString &fileName, const Collection<Synonym> &synony
         text += QLatin1Char('"') + s.Word + QStringLiteral("\",\"") + s.Synonym +
                 QStringLiteral("\"\r\n");
 
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    return true;
+    return writeWholeFile(fileName, text.toUtf8(), errorText);
 }
 
 SynonymFileResult readSynonymFile(const QString &fileName, Collection<Synonym> &synonyms)

@@ -3,7 +3,7 @@
 #include "common/code_page.h"
 
 #include <QFile>
-#include <QSaveFile>
+#include "common/safe_file.h"
 
 namespace qv {
 
@@ -103,25 +103,7 @@ QByteArray FileInfoFile::format(const Collection<FileInfo> &infos)
 
 bool FileInfoFile::save(const QString &path, const Collection<FileInfo> &infos, QString *error)
 {
-    QSaveFile f(path);
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
-        if (f.isOpen())
-            f.cancelWriting();
-        return false;
-    };
-    if (!f.open(QIODevice::WriteOnly))
-        return fail(f.errorString());
-    const QByteArray bytes = format(infos);
-    // QSaveFile's commit does not notice a short write while it flushes (a full disk), so the
-    // bytes on disk are counted before the rename.
-    if (f.write(bytes) != bytes.size() || !f.flush() || f.size() != bytes.size())
-        return fail(f.error() == QFileDevice::NoError ? QStringLiteral("Not all of the file could be written.")
-                                                      : f.errorString());
-    if (!f.commit())
-        return fail(f.errorString());
-    return true;
+    return writeWholeFile(path, format(infos), error);
 }
 
 } // namespace qv

@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QSaveFile>
+#include "common/safe_file.h"
 #include <QToolBar>
 #include <QUrl>
 
@@ -229,15 +229,7 @@ bool ToolLayout::restore(const QByteArray &snapshot, const QString &bandName)
 
 bool ToolLayout::saveToFile(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = snapshot();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeWholeFile(path, snapshot());
 }
 
 bool ToolLayout::loadFromFile(const QString &path)

@@ -3,7 +3,7 @@
 #include "common/code_page.h"
 
 #include <QLocale>
-#include <QSaveFile>
+#include "common/safe_file.h"
 
 namespace qv {
 
@@ -102,20 +102,7 @@ QString templateDefinitionText(const TemplateDefinition &def, const QDateTime &w
 
 bool writeTemplateDefinition(const QString &path, const TemplateDefinition &def, QString *error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    const QByteArray bytes = templateDefinitionText(def).toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, templateDefinitionText(def).toUtf8(), error);
 }
 
 } // namespace qv

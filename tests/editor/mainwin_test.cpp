@@ -14,6 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <optional>
+
+#include "support/file_size_limit.h"
 #include <unistd.h>
 
 using namespace qv;
@@ -227,12 +231,14 @@ TEST_F(MainwinTest, FailedSaveKeepsOldFileAndWindowUnsaved)
     Mainwin *w = newWindow();
     w->OpenFile(file);
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::ExeOwner);
+    std::optional<qvtest::FileSizeLimit> fullDisk;
     {
         QFile probe(sub + "/probe");
         if (probe.open(QIODevice::WriteOnly)) {
+            // Rights that ignore folder permissions (root): fail the write as a full disk does.
             probe.remove();
             QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            GTEST_SKIP() << "running with rights that ignore folder permissions";
+            fullDisk.emplace(4);
         }
     }
     type(w, "new ");
