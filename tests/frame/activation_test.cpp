@@ -5,6 +5,8 @@
 #include "platform/rich_text_box.h"
 #include "platform/status_bar.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
@@ -43,4 +45,36 @@ TEST_F(FrameTest, ActivatingAnotherWindowShowsItsCaretAndSize)
         EXPECT_EQ(f.frameStatusBar().panelText("CoOrds"), QString::fromLatin1(s.coOrds)) << s.coOrds;
         EXPECT_EQ(f.frameStatusBar().panelText("DocSize"), QString::fromLatin1(s.docSize)) << s.docSize;
     }
+}
+
+TEST_F(FrameTest, CommandsThatChangeTheTextWaitForARunningPass)
+{
+    addTemplate("alpha.def", "Alpha", "aaa");
+    BackWin &f = startFrame();
+    const QString script = addScript("busy.aaa", "key one\nkey two\n");
+    f.OpenFile(script);
+    const auto wins = windowsOf(script);
+    ASSERT_EQ(wins.size(), 1);
+    Mainwin *win = wins.first();
+    const QString before = win->TextArea->Text();
+    QGuiApplication::clipboard()->setText(QStringLiteral("PASTED"));
+
+    // The user pastes and cuts from the menu while the pass yields.
+    win->TextArea->setSelection(0, 3);
+    int clicks = 0;
+    win->colourContext.yield = [&] {
+        if (clicks++ == 0) {
+            f.ActiveBar_ToolClick(QStringLiteral("miPaste"));
+            f.ActiveBar_ToolClick(QStringLiteral("miCut"));
+        }
+    };
+    win->ColourScan();
+    win->colourContext.yield = nullptr;
+    EXPECT_GT(clicks, 0);
+    EXPECT_EQ(win->TextArea->Text(), before);
+    EXPECT_EQ(win->TextArea->colourIndexAt(4), 1); // the pass wrote its colours (after "key")
+
+    // Once it is done the same command works.
+    f.ActiveBar_ToolClick(QStringLiteral("miPaste"));
+    EXPECT_TRUE(win->TextArea->Text().startsWith(QStringLiteral("PASTED one")));
 }
