@@ -84,13 +84,13 @@ void Freeze(RichTextBox &box, int &Mode, FreezeState &state, const std::function
         state.SavedVScroll = box.vScroll();
         state.SavedHScroll = box.hScroll();
         box.setEnabled(false);
-        QPointer<RichTextBox> self(&box);
+        // Redrawing stops before the yield, so that what changed since the last paint is shown
+        // once, together with the new colours, when the text area thaws.
+        box.setRedraw(false);
         if (yield)
             yield();
         else
             QCoreApplication::processEvents();
-        if (self)
-            box.setRedraw(false);
         return;
     }
     box.setEnabled(true);

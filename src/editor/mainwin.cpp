@@ -398,6 +398,9 @@ void Mainwin::OpenFile(const QString &FileName)
         return;
 
     LineCount = TextArea->document()->blockCount();
+    ShowDocSize(LineCount);
+    if (!self)
+        return;
     ColourScan();
     if (!self)
         return;

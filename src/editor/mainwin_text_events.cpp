@@ -55,9 +55,9 @@ void Mainwin::TextChanged()
         m_frame.UpdateWindowTabs(nullptr);
     }
     QPointer<Mainwin> self(this);
-    const qsizetype L = CurrentLine();
-    if (!self)
-        return;
+    // The caret line without CurrentLine's yield: the edit is still being handled, and a
+    // repaint here would show the line uncoloured only to paint it again a moment later.
+    const qsizetype L = GetRTFPosition(TextArea->SelStart()) + 1;
     const qsizetype N = textlines::lineCount(*TextArea);
 
     // A selection was replaced: the lines it and the new text cover are coloured at once.

@@ -11,7 +11,9 @@
 #include <QEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStatusBar>
+#include <memory>
 
 namespace qv {
 
@@ -36,7 +38,20 @@ BackWin::BackWin(QWidget *parent) : MdiFrame(parent)
     m_hooks = new AppHooks(this);
     connect(m_hooks, &AppHooks::ActivateApp, this, &BackWin::ISubclass_WindowProc);
     connect(m_tools, &ToolControl::RefocusDocument, this, &BackWin::ActiveBar_RefocusDocument);
-    connect(this, &MdiFrame::childActivated, this, [this](QWidget *) { MDIForm_Activate(); });
+    // A child that becomes active shows its own tools and panels; the one it replaces closes
+    // its pop-ups first. The frame losing the focus (no child reported) changes neither.
+    auto lastActive = std::make_shared<QPointer<QWidget>>();
+    connect(this, &MdiFrame::childActivated, this, [this, lastActive](QWidget *form) {
+        if (form && form != lastActive->data()) {
+            QPointer<QWidget> next(form);
+            if (auto *old = dynamic_cast<DocumentWindow *>(lastActive->data()))
+                old->windowDeactivated();
+            *lastActive = next;
+            if (auto *now = dynamic_cast<DocumentWindow *>(next.data()))
+                now->windowActivated();
+        }
+        MDIForm_Activate();
+    });
     resize(900, 650);
 }
 

@@ -96,6 +96,12 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
     // The window may close during a nested loop (dialogs); every use below re-checks it.
     QPointer<Mainwin> doc = activeDocument();
     auto is = [&n](const char *name) { return n == QLatin1String(name); };
+    // A window whose colouring or freeze is still running takes no change to its text or font
+    // until it is done (the pass would otherwise drop its work or write over the change).
+    if (doc && doc->isBusy()
+        && (is("miPaste") || is("miCut") || is("miRefresh") || is("fntProportional")
+            || is("fntFixedWidth") || is("fntDOS")))
+        return;
 
     if (is("fntSet")) {
         // Fonts dialog: not part of the program yet.

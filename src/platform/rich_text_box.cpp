@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace qv {
@@ -262,9 +263,12 @@ void RichTextBox::paintStaleVisibleBlocks()
         last = b.blockNumber();
     }
     if (first >= 0) {
-        // Flushes the range that setFormats noted, so it is not merged into the next edit.
+        // Flushes the range that setFormats noted, so it is not merged into the next edit. The
+        // blocks are laid out again at once and this paint shows them: the layout's request
+        // to repaint them would only paint the whole area a second time.
         const QTextBlock fb = document()->findBlockByNumber(first);
         const QTextBlock lb = document()->findBlockByNumber(last);
+        const QSignalBlocker quiet(document()->documentLayout());
         document()->markContentsDirty(fb.position(), lb.position() + lb.length() - fb.position());
     }
 }

@@ -229,8 +229,9 @@ TEST_F(Opening, TemplateDecisionTable)
         Mainwin *win = onlyWindowOf(script);
         ASSERT_NE(win, nullptr);
         const QString expected = resolve(c.expected);
+        // Without a template the name is empty, or "<none>" once the window has shown it.
         if (expected == kNoTemplate)
-            EXPECT_TRUE(win->TName.isEmpty()) << win->TName.toStdString();
+            EXPECT_TRUE(win->TName.isEmpty() || win->TName == "<none>") << win->TName.toStdString();
         else
             EXPECT_EQ(win->TemplateFile, expected);
         EXPECT_EQ(win->TemplateChosen, c.chosen);
