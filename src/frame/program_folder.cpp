@@ -67,7 +67,9 @@ QString shippedTemplatesDir()
 
 bool prepareProgramFolder(const QString &folder)
 {
-    if (QFileInfo(folder).isDir())
+    // A folder that holds templates is the user's; a new or empty one gets the shipped ones.
+    if (QFileInfo(folder).isDir() &&
+        !QDir(folder).entryList({QStringLiteral("*.def")}, QDir::Files).isEmpty())
         return true;
     if (!QDir().mkpath(folder))
         return false;

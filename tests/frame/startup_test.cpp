@@ -96,6 +96,20 @@ TEST_F(StartupTest, FirstStartCreatesTheProgramFolderAndOneNewDocument)
     EXPECT_TRUE(f.windowTitle().startsWith("Quorvantine"));
 }
 
+TEST(ProgramFolderTest, NewOrEmptyFoldersAreSeededAndAUsersTemplatesAreLeftAlone)
+{
+    QTemporaryDir tmp;
+    const QString empty = tmp.path() + "/empty", own = tmp.path() + "/own";
+    ASSERT_TRUE(QDir().mkpath(empty) && QDir().mkpath(own));
+    ASSERT_TRUE(writeFile(own + "/Mine.DEF", "N: Mine\r\n"));
+    ASSERT_TRUE(prepareProgramFolder(empty));
+    ASSERT_TRUE(prepareProgramFolder(own));
+    ASSERT_TRUE(prepareProgramFolder(tmp.path() + "/new/deeper"));
+    EXPECT_FALSE(QDir(empty).entryList({"*.def"}, QDir::Files).isEmpty());
+    EXPECT_FALSE(QDir(tmp.path() + "/new/deeper").entryList({"*.def"}, QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(own).entryList(QDir::Files), QStringList{"Mine.DEF"});
+}
+
 TEST(CommandLineTest, SwitchesAnywhereAndTheRestIsOneFile)
 {
     struct Case {
