@@ -289,6 +289,11 @@ void Mainwin::closeLater()
 
 void Mainwin::ColourScan()
 {
+    ColourScan(false);
+}
+
+void Mainwin::ColourScan(bool forceColours)
+{
     ColourScanContext &ctx = colourContext;
     if (!ctx.setStatusSimple) {
         ctx.setStatusSimple = [this](bool simple) {
@@ -305,7 +310,7 @@ void Mainwin::ColourScan()
         };
     }
     const ColourRules rules = ColourRules::from(ColWords, Delimeters, CaseSensitive, Colours,
-                                                settings().UseColours);
+                                                forceColours || settings().UseColours);
     ctx.BaseColourCount = BaseColourCount;
     QPointer<Mainwin> self(this);
     BusyScope busy(*this);

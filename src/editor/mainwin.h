@@ -78,6 +78,9 @@ public:
     // ---- Public operations ----
     void UpdateFont();
     void ColourScan();
+    // Colours the whole document once even when colouring is switched off, leaving the
+    // setting alone (the pass yields; a setting changed meanwhile must stand).
+    void ColourScan(bool forceColours);
     void WordWrap(bool state);
     void OpenFile(const QString &FileName);
     // SaveFile: see DocumentWindow.

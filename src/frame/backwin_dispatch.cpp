@@ -43,23 +43,6 @@ void replaceSelection(Box *ta, const QString &text)
     }
 }
 
-// Colours the whole document once even while colouring is switched off, without touching the
-// setting: the pass yields, and a change made meanwhile (the options dialog) must stand.
-template <class Win>
-void colourScanForced(Win *win)
-{
-    if constexpr (requires { win->ColourScan(true); }) {
-        win->ColourScan(true);
-    } else {
-        // The window offers no forced pass: switch the setting on around it.
-        Settings &s = settings();
-        const bool before = s.UseColours;
-        s.UseColours = true;
-        win->ColourScan();
-        s.UseColours = before;
-    }
-}
-
 void setFontKind(ToolControl &tc, Mainwin *win, int kind)
 {
     tc.setChecked(QStringLiteral("fntProportional"), kind == 1);
@@ -206,7 +189,7 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
         // Help: not part of the program yet.
     } else if (is("miRefresh")) {
         if (doc)
-            colourScanForced(doc.data());
+            doc->ColourScan(true);
     } else if (is("WordHelp")) {
         // Word help, and the help contents it falls back to: not part of the program yet.
     } else if (const int t = numberAfter(n, QStringLiteral("Template"))) {

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -240,11 +241,25 @@ TEST_F(Dispatcher, AddSynonymTakesTheWordAtTheCaret)
     EXPECT_FALSE(doc->SSaved);
 }
 
-TEST_F(Dispatcher, RefreshLeavesColouringSwitchedOff)
+TEST_F(Dispatcher, RefreshColoursOnceAndLeavesTheSettingAlone)
 {
     settings().UseColours = false;
+    const QString script = addScript("refresh.aaa", "key other\n");
+    frame().OpenFile(script);
+    ASSERT_EQ(windowsOf(script).size(), 1);
+    Mainwin *win = windowsOf(script).first();
+    // The template colours the three characters after "key" (its start word is left out).
+    EXPECT_EQ(win->TextArea->colourIndexAt(4), 0);   // opened uncoloured
+
     click("miRefresh");
+    EXPECT_NE(win->TextArea->colourIndexAt(4), 0);   // coloured once
+    EXPECT_EQ(win->TextArea->colourIndexAt(0), 0);
     EXPECT_FALSE(settings().UseColours);
+
+    // A setting changed while the pass yields (the options dialog, say) stands afterwards.
+    QTimer::singleShot(0, [] { settings().UseColours = true; });
+    click("miRefresh");
+    EXPECT_TRUE(settings().UseColours);
 }
 
 TEST_F(Dispatcher, RecentFileToolOpensItsEntry)
