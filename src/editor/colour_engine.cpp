@@ -65,6 +65,17 @@ const FoldTable &foldTable()
     return t;
 }
 
+const char16_t *sameUnits()
+{
+    static const std::array<char16_t, 65536> same = [] {
+        std::array<char16_t, 65536> a;
+        for (uint u = 0; u < 65536; ++u)
+            a[u] = char16_t(u);
+        return a;
+    }();
+    return same.data();
+}
+
 inline QChar foldChar(QChar c)
 {
     return QChar(foldTable().to[c.unicode()]);
@@ -229,7 +240,8 @@ struct ColourEngine::Prepared {
     std::array<quint8, 16> nibbleLo{};
     bool seenHas(quint32 m) const { return (seen[(m >> 20) & 127] >> ((m >> 14) & 63)) & 1; }
 
-    char16_t foldOf(char16_t u) const { return fold ? fold[u] : u; }
+    const char16_t *foldAny = nullptr; // fold, or unchanged units when case-sensitive
+    char16_t foldOf(char16_t u) const { return foldAny[u]; }
     bool isDelim(char16_t u) const { return u < 256 ? latin[u] < 0 : delims.contains(QChar(u)); }
 
     static quint32 mix(quint32 h)
@@ -308,6 +320,7 @@ ColourEngine::ColourEngine(ColourRules rules) : m_rules(std::move(rules))
         p->delims.add(c);
     p->delims.add(QChar(u'\t'));
     p->fold = m_rules.caseSensitive ? nullptr : foldTable().to.data();
+    p->foldAny = p->fold ? p->fold : sameUnits();
     std::vector<int> whole;
     for (qsizetype k = 0; k < m_rules.words.size(); ++k) {
         const colWord &w = m_rules.words[k];
@@ -498,21 +511,30 @@ private:
             findWordHit(m_pos);
         qsizetype best = m_wordHitPos >= 0 ? m_wordHitPos : std::numeric_limits<qsizetype>::max();
         int chosen = m_wordHitPos >= 0 ? m_wordHitCand : -1;
-        for (std::size_t j = 0; j < m_p.searched.size(); ++j) {
-            qsizetype &next = m_next[j];
-            if (next == -1)
-                continue;
-            const int k = m_p.searched[j];
-            if (next == -2 || next < m_pos)
-                next = findFolded(m_text, m_pos, m_p.start[std::size_t(k)], m_p.fold);
-            if (next < 0) {
-                next = -1;
-                continue;
+        if (m_searchedPos < m_pos) {
+            // Only the words passed over are searched again; the earliest of them is kept.
+            m_searchedPos = std::numeric_limits<qsizetype>::max();
+            m_searchedWord = -1;
+            for (std::size_t j = 0; j < m_p.searched.size(); ++j) {
+                qsizetype &next = m_next[j];
+                if (next == -1)
+                    continue;
+                const int k = m_p.searched[j];
+                if (next == -2 || next < m_pos)
+                    next = findFolded(m_text, m_pos, m_p.start[std::size_t(k)], m_p.fold);
+                if (next < 0) {
+                    next = -1;
+                    continue;
+                }
+                if (next < m_searchedPos || (next == m_searchedPos && k < m_searchedWord)) {
+                    m_searchedPos = next;
+                    m_searchedWord = k;
+                }
             }
-            if (next < best || (next == best && k < chosen)) {
-                best = next;
-                chosen = k;
-            }
+        }
+        if (m_searchedWord >= 0 && (m_searchedPos < best || (m_searchedPos == best && m_searchedWord < chosen))) {
+            best = m_searchedPos;
+            chosen = m_searchedWord;
         }
         if (chosen < 0) {
             m_done = true;
@@ -599,6 +621,8 @@ private:
     std::vector<Insert> &m_out;
     std::vector<quint64> m_bits; // one per text unit: a delimiter
     std::vector<qsizetype> m_next; // per searched word: its next occurrence; -2 not searched, -1 none
+    qsizetype m_searchedPos = -1;  // the earliest of m_next, and its word (-1: none)
+    int m_searchedWord = -1;
     qsizetype m_pos = 0;
     qsizetype m_wordHitPos = -2;
     int m_wordHitCand = -1;
@@ -617,9 +641,8 @@ struct Piece {
         Cut,    // old colour codes: left out
         Final,  // the last kept token, without text: all codes left go before it
     };
-    qsizetype rtf;  // body offset
-    qsizetype text; // text offset
-    quint32 len;    // body units
+    qsizetype rtf; // body offset
+    quint32 len;   // body units
     Kind kind;
     // What the textless tokens just before left for the blank test: 0 none there, 1 a
     // delimited token, 2 a control word or symbol without its blank.
@@ -660,10 +683,10 @@ void readBody(QStringView s, Reading &rd)
         if (!ps.empty() && ps.back().kind == Piece::Cut && ps.back().rtf + ps.back().len == from)
             ps.back().len += quint32(to - from);
         else
-            ps.push_back({from, n, quint32(to - from), Piece::Cut, 0, false});
+            ps.push_back({from, quint32(to - from), Piece::Cut, 0, false});
     };
     auto textual = [&](qsizetype at, qsizetype len, Piece::Kind k, bool undelimited) {
-        ps.push_back({at, n, quint32(len), k, pre, undelimited});
+        ps.push_back({at, quint32(len), k, pre, undelimited});
         pre = 0;
         lastStart = at;
         lastLen = len;
@@ -751,7 +774,7 @@ void readBody(QStringView s, Reading &rd)
         std::size_t at = ps.size();
         while (at > 0 && ps[at - 1].rtf > lastStart)
             --at;
-        ps.insert(ps.begin() + std::ptrdiff_t(at), Piece{lastStart, n, quint32(lastLen), Piece::Final, pre, false});
+        ps.insert(ps.begin() + std::ptrdiff_t(at), Piece{lastStart, quint32(lastLen), Piece::Final, pre, false});
     }
     rd.text.truncate(n);
 }
@@ -874,7 +897,8 @@ ColourEngine::Result ColourEngine::run(const QString &rtfIn, const Progress &pro
         }
         ++x;
     };
-    qsizetype c = 0; // body offset written up to
+    qsizetype c = 0;  // body offset written up to
+    qsizetype t0 = 0; // text offset of the piece
     for (const Piece &pc : rd.pieces) {
         w.raw(c, pc.rtf - c); // textless tokens kept before this one
         c = pc.rtf + pc.len;
@@ -882,7 +906,6 @@ ColourEngine::Result ColourEngine::run(const QString &rtfIn, const Progress &pro
             continue;
         if (pc.pre)
             w.undelimited = pc.pre == 2;
-        const qsizetype t0 = pc.text;
         switch (pc.kind) {
         case Piece::Break:
             while (x != xe && x->pos <= t0)
@@ -891,12 +914,14 @@ ColourEngine::Result ColourEngine::run(const QString &rtfIn, const Progress &pro
             w.undelimited = pc.undelimited;
             while (x != xe && x->pos <= t0 + 1)
                 putCode();
+            t0 += 2;
             break;
         case Piece::Single:
             while (x != xe && x->pos < t0 + 1)
                 putCode();
             w.source(pc.rtf, pc.len);
             w.undelimited = pc.undelimited;
+            ++t0;
             break;
         case Piece::Run: {
             const qsizetype end = t0 + pc.len;
@@ -911,6 +936,7 @@ ColourEngine::Result ColourEngine::run(const QString &rtfIn, const Progress &pro
             }
             w.source(pc.rtf + done, pc.len - done);
             w.undelimited = false;
+            t0 = end;
             break;
         }
         case Piece::Final:
