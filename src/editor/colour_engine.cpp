@@ -190,7 +190,8 @@ qsizetype findFolded(QStringView hay, qsizetype from, const Needle &nd, const ch
 // The character an escape token stands for.
 QChar escapeChar(QStringView tok, const Token &t)
 {
-    if (t.hasNum && t.isWord(u"u"))
+    // "\uN" is an escape token, no longer a control word: tell it by its name.
+    if (t.hasNum && t.name.size() == 1 && t.name[0] == u'u')
         return QChar(char16_t(t.num < 0 ? t.num + 65536 : t.num));
     const QChar c = tok.size() > 1 ? tok[1] : QChar(u'?');
     switch (c.unicode()) {
@@ -866,6 +867,7 @@ ColourEngine::Result ColourEngine::run(const QString &rtfIn, const Progress &pro
 
     const Prepared &p = *m_prep;
     std::vector<Insert> ins;
+    ins.reserve(std::size_t(rd.text.size() / 8 + 16)); // a code every four units before it grows
     SpanFinder(m_rules, p, QStringView(rd.text), progress, res, ins).runAll();
 
     const QString table = buildColourTable(m_rules.palette);
@@ -878,9 +880,10 @@ ColourEngine::Result ColourEngine::run(const QString &rtfIn, const Progress &pro
     pad(padded[0], QStringLiteral("\\cf0 "));
     for (std::size_t k = 0; k < p.code.size(); ++k)
         pad(padded[k + 1], p.code[k]);
-    qsizetype codes = 0;
-    for (const Insert &x : ins)
-        codes += padded[std::size_t(x.word + 1)].len;
+    qsizetype longest = 0;
+    for (const PaddedCode &pc : padded)
+        longest = qMax(longest, pc.len);
+    const qsizetype codes = qsizetype(ins.size()) * longest; // pages past the end are never touched
     QString out(head.size() + table.size() + s.size() - rd.cut + codes + rd.runs + PaddedCode::kWidth, Qt::Uninitialized);
     BodyWriter w(s, out.data());
     w.put(head.data(), head.size());
