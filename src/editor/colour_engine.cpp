@@ -5,11 +5,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__x86_64__)
+#include <tmmintrin.h>
 #endif
 
 namespace qv {
@@ -59,6 +63,17 @@ const FoldTable &foldTable()
 {
     static const FoldTable t;
     return t;
+}
+
+const char16_t *sameUnits()
+{
+    static const std::array<char16_t, 65536> same = [] {
+        std::array<char16_t, 65536> a;
+        for (uint u = 0; u < 65536; ++u)
+            a[u] = char16_t(u);
+        return a;
+    }();
+    return same.data();
 }
 
 inline QChar foldChar(QChar c)
@@ -175,7 +190,8 @@ qsizetype findFolded(QStringView hay, qsizetype from, const Needle &nd, const ch
 // The character an escape token stands for.
 QChar escapeChar(QStringView tok, const Token &t)
 {
-    if (t.hasNum && t.isWord(u"u"))
+    // "\uN" is an escape token, no longer a control word: tell it by its name.
+    if (t.hasNum && t.name.size() == 1 && t.name[0] == u'u')
         return QChar(char16_t(t.num < 0 ? t.num + 65536 : t.num));
     const QChar c = tok.size() > 1 ? tok[1] : QChar(u'?');
     switch (c.unicode()) {
@@ -188,41 +204,6 @@ QChar escapeChar(QStringView tok, const Token &t)
     }
     default: return c;
     }
-}
-
-// The next body token that is kept: old colour codes ("\cf" and the "\plain" formatting
-// groups after the leading control words) are passed over.
-bool nextKept(QStringView s, qsizetype &i, bool &leading, Token &t)
-{
-    while (i < s.size()) {
-        t = rtf::scanToken(s, i);
-        if (t.isWord(u"cf")) {
-            i += t.len;
-            if (leading && t.delimited)
-                leading = false;
-            continue;
-        }
-        if (!leading && t.isWord(u"plain")) {
-            // A formatting group: "\plain" through the control word that ends in a blank.
-            i += t.len;
-            bool done = t.delimited;
-            while (!done && i < s.size()) {
-                const Token w = rtf::scanToken(s, i);
-                if (w.kind != Tok::Word)
-                    break;
-                i += w.len;
-                done = w.delimited;
-            }
-            continue;
-        }
-        if (leading && t.kind == Tok::Word && t.delimited)
-            leading = false;
-        if (leading && t.kind != Tok::Word && t.kind != Tok::Symbol)
-            leading = false;
-        i += t.len;
-        return true;
-    }
-    return false;
 }
 
 struct Insert {
@@ -249,6 +230,20 @@ struct ColourEngine::Prepared {
     quint32 mask = 0;
     qsizetype minLen = std::numeric_limits<qsizetype>::max();
     qsizetype maxLen = 0;
+    // Units below 256 in one look-up: -1 a delimiter, else the folded unit (Latin-1 folds
+    // within Latin-1).
+    std::array<qint16, 256> latin;
+    // One bit per whole start word's hash (beside the bits that pick its slot): most words of
+    // a script are passed over on this one test.
+    std::array<quint64, 128> seen{};
+    // For the eight-wide delimiter test on ASCII text: per low nibble, one bit per high
+    // nibble (0 to 7) that makes a delimiter with it.
+    std::array<quint8, 16> nibbleLo{};
+    bool seenHas(quint32 m) const { return (seen[(m >> 20) & 127] >> ((m >> 14) & 63)) & 1; }
+
+    const char16_t *foldAny = nullptr; // fold, or unchanged units when case-sensitive
+    char16_t foldOf(char16_t u) const { return foldAny[u]; }
+    bool isDelim(char16_t u) const { return u < 256 ? latin[u] < 0 : delims.contains(QChar(u)); }
 
     static quint32 mix(quint32 h)
     {
@@ -257,17 +252,24 @@ struct ColourEngine::Prepared {
         h ^= h >> 13;
         return h;
     }
+    // From the length and the first two and last two folded units: the same time for any word.
     quint32 hashOf(QStringView w) const
     {
-        quint32 h = 0;
-        for (QChar c : w)
-            h = h * 31 + (fold ? fold[c.unicode()] : c.unicode());
-        return h;
+        const qsizetype L = w.size();
+        const char16_t *u = reinterpret_cast<const char16_t *>(w.data());
+        const qsizetype second = L > 1 ? 1 : 0;
+        const qsizetype before = L > 1 ? L - 2 : 0;
+        quint32 h = foldOf(u[0]);
+        h = h * 31 + foldOf(u[second]);
+        h = h * 31 + foldOf(u[before]);
+        h = h * 31 + foldOf(u[L - 1]);
+        return h * 31 + quint32(L);
     }
     // The word listed first whose folded start word is the text run T[r, r + len), or -1.
-    int lookup(quint32 h, const QChar *run, qsizetype len) const
+    int lookup(quint32 h, const QChar *run, qsizetype len) const { return lookupMixed(h, mix(h), run, len); }
+    int lookupMixed(quint32 h, quint32 m, const QChar *run, qsizetype len) const
     {
-        for (quint32 i = mix(h) & mask;; i = (i + 1) & mask) {
+        for (quint32 i = m & mask;; i = (i + 1) & mask) {
             const Slot &sl = table[i];
             if (sl.word < 0)
                 return -1;
@@ -319,6 +321,7 @@ ColourEngine::ColourEngine(ColourRules rules) : m_rules(std::move(rules))
         p->delims.add(c);
     p->delims.add(QChar(u'\t'));
     p->fold = m_rules.caseSensitive ? nullptr : foldTable().to.data();
+    p->foldAny = p->fold ? p->fold : sameUnits();
     std::vector<int> whole;
     for (qsizetype k = 0; k < m_rules.words.size(); ++k) {
         const colWord &w = m_rules.words[k];
@@ -349,74 +352,130 @@ ColourEngine::ColourEngine(ColourRules rules) : m_rules(std::move(rules))
         p->table[i] = {h, k};
         p->minLen = qMin(p->minLen, f.size());
         p->maxLen = qMax(p->maxLen, f.size());
+        const quint32 m = Prepared::mix(h);
+        p->seen[(m >> 20) & 127] |= quint64(1) << ((m >> 14) & 63);
     }
+    for (uint u = 0; u < 256; ++u)
+        p->latin[u] = p->delims.contains(QChar(char16_t(u))) ? qint16(-1) : qint16(p->foldOf(char16_t(u)));
+    for (uint u = 0; u < 128; ++u)
+        if (p->latin[u] < 0)
+            p->nibbleLo[u & 15] |= quint8(1u << (u >> 4));
     m_prep = std::move(p);
 }
 
 namespace {
 
-// The spans of the cycle algorithm, found one cycle at a time as the writer asks for the next
-// code: each cycle yields the code before the span and, when the span has an end, "\cf0 ".
+inline quint64 delimiterBitsScalar(const ColourEngine::Prepared &p, const char16_t *u, qsizetype len)
+{
+    quint64 bits = 0;
+    for (qsizetype j = 0; j < len; ++j)
+        bits |= quint64(p.isDelim(u[j])) << j;
+    return bits;
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define QV_NIBBLE_DELIMS 1
+// Sixteen units at a time while they are ASCII: the low nibble picks the high nibbles that
+// make a delimiter with it.
+__attribute__((target("ssse3"))) void delimiterBitsSsse3(const ColourEngine::Prepared &p, const char16_t *u,
+                                                          qsizetype n, quint64 *out)
+{
+    const __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p.nibbleLo.data()));
+    const __m128i hiBit = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, char(128), 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i low4 = _mm_set1_epi8(15);
+    const __m128i notAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i zero = _mm_setzero_si128();
+    const qsizetype whole = n / 64;
+    for (qsizetype i = 0; i < whole; ++i) {
+        quint64 bits = 0;
+        for (int k = 0; k < 4; ++k) {
+            const char16_t *b = u + i * 64 + k * 16;
+            const __m128i a0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b));
+            const __m128i a1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(b + 8));
+            quint64 m;
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(_mm_or_si128(a0, a1), notAscii), zero)) == 0xFFFF) {
+                const __m128i c = _mm_packus_epi16(a0, a1);
+                const __m128i hit = _mm_and_si128(_mm_shuffle_epi8(lo, _mm_and_si128(c, low4)),
+                                                  _mm_shuffle_epi8(hiBit, _mm_and_si128(_mm_srli_epi16(c, 4), low4)));
+                m = quint64(~_mm_movemask_epi8(_mm_cmpeq_epi8(hit, zero)) & 0xFFFF);
+            } else {
+                m = delimiterBitsScalar(p, b, 16);
+            }
+            bits |= m << (k * 16);
+        }
+        out[i] = bits;
+    }
+}
+#endif
+
+// One bit per text unit, set for a delimiter; the bits past the end are set too.
+std::vector<quint64> delimiterBits(const ColourEngine::Prepared &p, QStringView text)
+{
+    const qsizetype n = text.size();
+    const char16_t *u = reinterpret_cast<const char16_t *>(text.data());
+    std::vector<quint64> bits(std::size_t(n / 64 + 1), 0);
+    qsizetype done = 0;
+#ifdef QV_NIBBLE_DELIMS
+    static const bool ssse3 = __builtin_cpu_supports("ssse3");
+    if (ssse3) {
+        delimiterBitsSsse3(p, u, n, bits.data());
+        done = n / 64 * 64;
+    }
+#endif
+    for (qsizetype i = done / 64; i < n / 64; ++i)
+        bits[std::size_t(i)] = delimiterBitsScalar(p, u + i * 64, 64);
+    const qsizetype tail = n % 64;
+    bits.back() = delimiterBitsScalar(p, u + n / 64 * 64, tail) | (~quint64(0) << tail);
+    return bits;
+}
+
+// The spans of the cycle algorithm, one cycle after another: each cycle yields the code before
+// the span and, when the span has an end, "\cf0 ", in the order the writer takes them.
 class SpanFinder {
 public:
     using Prepared = ColourEngine::Prepared;
     SpanFinder(const ColourRules &rules, const Prepared &p, QStringView text, const ColourEngine::Progress &progress,
-               ColourEngine::Result &res)
+               ColourEngine::Result &res, std::vector<Insert> &out)
         : m_rules(rules), m_p(p), m_text(text), T(text.data()), n(text.size()), m_progress(progress), m_res(res),
-          m_next(p.searched.size(), -2)
+          m_out(out), m_next(p.searched.size(), -2)
     {
         m_done = !rules.useColours;
         if (p.table.empty() || p.minLen > p.maxLen)
             m_wordHitPos = -1; // no whole start words
+        else
+            m_bits = delimiterBits(p, text);
     }
 
-    const Insert *front()
+    void runAll()
     {
-        while (m_count == 0 && !m_done) {
-            m_head = 0;
+        while (!m_done)
             cycle();
-        }
-        return m_count ? &m_queue[m_head] : nullptr;
-    }
-    Insert pop()
-    {
-        --m_count;
-        return m_queue[m_head++];
     }
 
 private:
-    bool isDelim(QChar c) const { return m_p.delims.contains(c); }
 
-    // The next whole-word hit at or after a position.
+    // The next whole-word hit at or after a position: word edges from the delimiter bits, and
+    // only a word whose hash has its bit set is looked up.
     void findWordHit(qsizetype from)
     {
-        const char16_t *fold = m_p.fold;
+        const Prepared &p = m_p;
         qsizetype q = from;
-        if (q > 0 && q < n && !isDelim(T[q - 1]))
-            while (q < n && !isDelim(T[q]))
-                ++q; // inside a word that began earlier
+        if (q > 0 && q < n && !delimAt(q - 1))
+            q = nextWith(q, true); // inside a word that began earlier
         while (q < n) {
-            while (q < n && isDelim(T[q]))
-                ++q;
-            if (q >= n)
+            const qsizetype r = nextWith(q, false);
+            if (r >= n)
                 break;
-            const qsizetype r = q;
-            quint32 h = 0;
-            if (fold) {
-                while (q < n && !isDelim(T[q])) {
-                    h = h * 31 + fold[T[q].unicode()];
-                    ++q;
-                }
-            } else {
-                while (q < n && !isDelim(T[q])) {
-                    h = h * 31 + T[q].unicode();
-                    ++q;
-                }
-            }
+            q = nextWith(r + 1, true);
             const qsizetype len = q - r;
-            if (len < m_p.minLen || len > m_p.maxLen)
+            if (len < p.minLen || len > p.maxLen)
                 continue;
-            const int k = m_p.lookup(h, T + r, len);
+            const QStringView w(T + r, len);
+            const quint32 h = p.hashOf(w);
+            const quint32 m = Prepared::mix(h);
+            if (!p.seenHas(m))
+                continue;
+            const int k = p.lookupMixed(h, m, T + r, len);
             if (k >= 0) {
                 m_wordHitPos = r;
                 m_wordHitCand = k;
@@ -425,6 +484,22 @@ private:
         }
         m_wordHitPos = -1;
         m_wordHitCand = -1;
+    }
+
+    bool delimAt(qsizetype q) const { return (m_bits[std::size_t(q >> 6)] >> (q & 63)) & 1; }
+    // The first position at or after q whose delimiter bit is `delim`; n when there is none
+    // (the bits past the end are set).
+    qsizetype nextWith(qsizetype q, bool delim) const
+    {
+        std::size_t i = std::size_t(q >> 6);
+        const quint64 flip = delim ? 0 : ~quint64(0);
+        quint64 w = (m_bits[i] ^ flip) >> (q & 63);
+        if (w)
+            return qMin(n, q + __builtin_ctzll(w));
+        for (++i; i < m_bits.size(); ++i)
+            if ((w = m_bits[i] ^ flip))
+                return qMin(n, qsizetype(i * 64 + __builtin_ctzll(w)));
+        return n;
     }
 
     void cycle()
@@ -437,21 +512,30 @@ private:
             findWordHit(m_pos);
         qsizetype best = m_wordHitPos >= 0 ? m_wordHitPos : std::numeric_limits<qsizetype>::max();
         int chosen = m_wordHitPos >= 0 ? m_wordHitCand : -1;
-        for (std::size_t j = 0; j < m_p.searched.size(); ++j) {
-            qsizetype &next = m_next[j];
-            if (next == -1)
-                continue;
-            const int k = m_p.searched[j];
-            if (next == -2 || next < m_pos)
-                next = findFolded(m_text, m_pos, m_p.start[std::size_t(k)], m_p.fold);
-            if (next < 0) {
-                next = -1;
-                continue;
+        if (m_searchedPos < m_pos) {
+            // Only the words passed over are searched again; the earliest of them is kept.
+            m_searchedPos = std::numeric_limits<qsizetype>::max();
+            m_searchedWord = -1;
+            for (std::size_t j = 0; j < m_p.searched.size(); ++j) {
+                qsizetype &next = m_next[j];
+                if (next == -1)
+                    continue;
+                const int k = m_p.searched[j];
+                if (next == -2 || next < m_pos)
+                    next = findFolded(m_text, m_pos, m_p.start[std::size_t(k)], m_p.fold);
+                if (next < 0) {
+                    next = -1;
+                    continue;
+                }
+                if (next < m_searchedPos || (next == m_searchedPos && k < m_searchedWord)) {
+                    m_searchedPos = next;
+                    m_searchedWord = k;
+                }
             }
-            if (next < best || (next == best && k < chosen)) {
-                best = next;
-                chosen = k;
-            }
+        }
+        if (m_searchedWord >= 0 && (m_searchedPos < best || (m_searchedPos == best && m_searchedWord < chosen))) {
+            best = m_searchedPos;
+            chosen = m_searchedWord;
         }
         if (chosen < 0) {
             m_done = true;
@@ -463,7 +547,7 @@ private:
         if (!cw.IncludeWord)
             b += cw.StartWord.size();
         b = qMin(b, n);
-        m_queue[m_count++] = {b, chosen};
+        m_out.push_back({b, chosen});
         ++m_res.spans;
         qsizetype e = -1;
         bool beforeMark = false;
@@ -500,7 +584,7 @@ private:
             m_done = true; // no end: the span runs to the end of the document
             return;
         }
-        m_queue[m_count++] = {e, -1};
+        m_out.push_back({e, -1});
         // The search goes on a further end-word length past the span's end, counted as the
         // RTF counts: a line mark's "\par " takes five of it.
         qsizetype next = e;
@@ -535,88 +619,218 @@ private:
     qsizetype n;
     const ColourEngine::Progress &m_progress;
     ColourEngine::Result &m_res;
+    std::vector<Insert> &m_out;
+    std::vector<quint64> m_bits; // one per text unit: a delimiter
     std::vector<qsizetype> m_next; // per searched word: its next occurrence; -2 not searched, -1 none
+    qsizetype m_searchedPos = -1;  // the earliest of m_next, and its word (-1: none)
+    int m_searchedWord = -1;
     qsizetype m_pos = 0;
     qsizetype m_wordHitPos = -2;
     int m_wordHitCand = -1;
     qsizetype m_sinceProgress = 0;
     bool m_done = false;
-    Insert m_queue[2] = {};
-    int m_head = 0;
-    int m_count = 0;
 };
 
-// Writes the kept source in slices as long as possible, and the codes between them, straight
-// into the output's buffer (grown only when the codes outrun the estimate).
+// What one reading of the body leaves for the writer: the text, and the tokens that stand for
+// text or were taken out, in order. The textless tokens kept between them are copied as they
+// stand.
+struct Piece {
+    enum Kind : quint8 {
+        Run,    // literal characters, one text unit each: codes may go inside
+        Single, // an escape or "\tab": one unit, codes go before it
+        Break,  // "\par" or "\line": CR LF, a code between the two goes after it
+        Cut,    // old colour codes: left out
+        Final,  // the last kept token, without text: all codes left go before it
+    };
+    qsizetype rtf; // body offset
+    quint32 len;   // body units
+    Kind kind;
+    // What the textless tokens just before left for the blank test: 0 none there, 1 a
+    // delimited token, 2 a control word or symbol without its blank.
+    quint8 pre;
+    bool undelimited;
+};
+
+struct Reading {
+    QString text;
+    std::vector<Piece> pieces;
+    qsizetype cut = 0;  // body units left out
+    qsizetype runs = 0; // Run pieces: at most one blank goes before each
+};
+
+inline bool isRtfSpecial(char16_t u)
+{
+    return u == u'\\' || u == u'{' || u == u'}' || u == u'\r' || u == u'\n';
+}
+
+// The one reading of the body: old colour codes ("\cf" and the "\plain" formatting groups
+// after the leading control words) are passed over; the text is what the kept tokens stand for.
+void readBody(QStringView s, Reading &rd)
+{
+    const qsizetype S = s.size();
+    const char16_t *b = reinterpret_cast<const char16_t *>(s.data());
+    rd.text = QString(S, Qt::Uninitialized); // never longer than the body
+    QChar *d = rd.text.data();
+    std::vector<Piece> &ps = rd.pieces;
+    ps.reserve(std::size_t(S / 24 + 16));
+    qsizetype n = 0;
+    quint8 pre = 0;
+    bool leading = true;
+    qsizetype lastStart = -1;
+    qsizetype lastLen = 0;
+    bool lastText = false;
+    auto cut = [&](qsizetype from, qsizetype to) {
+        rd.cut += to - from;
+        if (!ps.empty() && ps.back().kind == Piece::Cut && ps.back().rtf + ps.back().len == from)
+            ps.back().len += quint32(to - from);
+        else
+            ps.push_back({from, quint32(to - from), Piece::Cut, 0, false});
+    };
+    auto textual = [&](qsizetype at, qsizetype len, Piece::Kind k, bool undelimited) {
+        ps.push_back({at, quint32(len), k, pre, undelimited});
+        pre = 0;
+        lastStart = at;
+        lastLen = len;
+        lastText = true;
+    };
+    auto textless = [&](qsizetype at, qsizetype len, bool undelimited) {
+        pre = undelimited ? 2 : 1;
+        lastStart = at;
+        lastLen = len;
+        lastText = false;
+    };
+    qsizetype i = 0;
+    while (i < S) {
+        const char16_t c = b[i];
+        // The common tokens first: text runs, raw line ends and "\par ".
+        if (!isRtfSpecial(c)) {
+            const qsizetype j = rtf::textRunEnd(s, i + 1);
+            textual(i, j - i, Piece::Run, false);
+            ++rd.runs;
+            std::copy_n(s.data() + i, j - i, d + n);
+            n += j - i;
+            i = j;
+            leading = false;
+            continue;
+        }
+        if (c == u'\r' || c == u'\n') {
+            textless(i, 1, false);
+            ++i;
+            leading = false;
+            continue;
+        }
+        if (c == u'\\' && i + 4 < S && b[i + 1] == u'p' && b[i + 2] == u'a' && b[i + 3] == u'r' && b[i + 4] == u' ') {
+            textual(i, 5, Piece::Break, false);
+            d[n++] = QChar(u'\r');
+            d[n++] = QChar(u'\n');
+            i += 5;
+            leading = false;
+            continue;
+        }
+        const Token t = rtf::scanToken(s, i);
+        if (t.isWord(u"cf")) {
+            cut(i, i + t.len);
+            i += t.len;
+            if (leading && t.delimited)
+                leading = false;
+            continue;
+        }
+        if (!leading && t.isWord(u"plain")) {
+            // A formatting group: "\plain" through the control word that ends in a blank.
+            qsizetype j = i + t.len;
+            bool done = t.delimited;
+            while (!done && j < S) {
+                const Token w = rtf::scanToken(s, j);
+                if (w.kind != Tok::Word)
+                    break;
+                j += w.len;
+                done = w.delimited;
+            }
+            cut(i, j);
+            i = j;
+            continue;
+        }
+        if (leading && t.kind == Tok::Word && t.delimited)
+            leading = false;
+        if (leading && t.kind != Tok::Word && t.kind != Tok::Symbol)
+            leading = false;
+        const bool undelimited = (t.kind == Tok::Word || t.kind == Tok::Symbol) && !t.delimited;
+        if (t.kind == Tok::Escape) {
+            textual(i, t.len, Piece::Single, undelimited);
+            d[n++] = escapeChar(s.sliced(i, t.len), t);
+        } else if (t.isLineBreak()) {
+            textual(i, t.len, Piece::Break, undelimited);
+            d[n++] = QChar(u'\r');
+            d[n++] = QChar(u'\n');
+        } else if (t.isWord(u"tab")) {
+            textual(i, t.len, Piece::Single, undelimited);
+            d[n++] = QChar(u'\t');
+        } else {
+            textless(i, t.len, undelimited);
+        }
+        i += t.len;
+    }
+    if (lastStart >= 0 && !lastText) {
+        // Only old colour codes can follow it.
+        std::size_t at = ps.size();
+        while (at > 0 && ps[at - 1].rtf > lastStart)
+            --at;
+        ps.insert(ps.begin() + std::ptrdiff_t(at), Piece{lastStart, quint32(lastLen), Piece::Final, pre, false});
+    }
+    rd.text.truncate(n);
+}
+
+// A colour code padded to a fixed width, so that it is copied in one move.
+struct PaddedCode {
+    static constexpr qsizetype kWidth = 16;
+    char16_t units[kWidth] = {};
+    qsizetype len = 0;
+};
+
+// Straight into a buffer sized for the worst case plus PaddedCode::kWidth units: long slices by
+// memcpy, short ones and the codes in fixed-width moves whose tail the next write covers.
 class BodyWriter {
 public:
-    BodyWriter(QStringView s, QString &out, qsizetype estimate) : m_s(s), m_out(out), m_len(out.size())
-    {
-        m_out.resize(m_len + estimate);
-        m_d = m_out.data();
-    }
+    BodyWriter(QStringView src, QChar *dst) : m_s(src.data()), m_end(src.size()), m_d(dst) {}
 
-    void code(const QString &c)
-    {
-        flush();
-        put(c.constData(), c.size());
-        m_prevUndelimited = false;
-    }
-    void source(qsizetype from, qsizetype len)
-    {
-        if (len <= 0)
-            return;
-        if (m_prevUndelimited) {
-            const char16_t u = m_s[from].unicode();
-            if (u != u'\\' && u != u'{' && u != u'}' && u != u'\r' && u != u'\n') {
-                flush();
-                const QChar blank(u' '); // a dropped code's blank: keep the word before apart
-                put(&blank, 1);
-            }
-        }
-        if (from != m_to) {
-            flush();
-            m_from = from;
-        }
-        m_to = from + len;
-        m_prevUndelimited = false;
-    }
-    void setUndelimited(bool u) { m_prevUndelimited = u; }
-    void finish()
-    {
-        flush();
-        m_out.truncate(m_len);
-    }
-
-private:
-    void flush()
-    {
-        if (m_to > m_from)
-            put(m_s.data() + m_from, m_to - m_from);
-        m_from = m_to;
-    }
     void put(const QChar *p, qsizetype k)
     {
-        if (m_len + k > m_out.size()) {
-            m_out.resize(qMax(m_out.size() + m_out.size() / 2, m_len + k));
-            m_d = m_out.data();
-        }
-        if (k <= 8) {
-            for (qsizetype j = 0; j < k; ++j)
-                m_d[m_len + j] = p[j];
-        } else {
-            std::copy_n(p, k, m_d + m_len);
-        }
+        std::memcpy(static_cast<void *>(m_d + m_len), p, std::size_t(k) * sizeof(QChar));
         m_len += k;
     }
+    void raw(qsizetype from, qsizetype k)
+    {
+        if (k > 8 || from + 8 > m_end) {
+            put(m_s + from, k);
+        } else if (k > 0) {
+            std::memcpy(static_cast<void *>(m_d + m_len), m_s + from, 8 * sizeof(QChar));
+            m_len += k;
+        }
+    }
+    void code(const PaddedCode &c)
+    {
+        std::memcpy(static_cast<void *>(m_d + m_len), c.units, sizeof c.units);
+        m_len += c.len;
+        undelimited = false;
+    }
+    void source(qsizetype from, qsizetype k)
+    {
+        if (k <= 0)
+            return;
+        if (undelimited && !isRtfSpecial(m_s[from].unicode()))
+            m_d[m_len++] = QChar(u' '); // a dropped code's blank: keep the word before apart
+        raw(from, k);
+        undelimited = false;
+    }
+    qsizetype size() const { return m_len; }
 
-    QStringView m_s;
-    QString &m_out;
-    QChar *m_d = nullptr;
-    qsizetype m_len;
-    qsizetype m_from = 0;
-    qsizetype m_to = 0;
-    bool m_prevUndelimited = false;
+    bool undelimited = false; // the last token written is a control word or symbol without its blank
+
+private:
+    const QChar *m_s;
+    qsizetype m_end;
+    QChar *m_d;
+    qsizetype m_len = 0;
 };
 
 } // namespace
@@ -648,100 +862,98 @@ ColourEngine::Result ColourEngine::run(const QString &rtfIn, const Progress &pro
     const QStringView head = QStringView(input).left(semi + 1);
     const QStringView s = QStringView(input).sliced(dl);
 
-    // First reading: the text the kept tokens stand for (never longer than the body).
-    QString text(s.size(), Qt::Uninitialized);
-    qsizetype n = 0;
-    {
-        QChar *d = text.data();
-        qsizetype i = 0;
-        bool leading = true;
-        Token t;
-        while (nextKept(s, i, leading, t)) {
-            if (t.kind == Tok::Text) {
-                std::copy_n(s.data() + t.start, t.len, d + n);
-                n += t.len;
-            } else if (t.kind == Tok::Escape) {
-                d[n++] = escapeChar(s.sliced(t.start, t.len), t);
-            } else if (t.isLineBreak()) {
-                d[n++] = QChar(u'\r');
-                d[n++] = QChar(u'\n');
-            } else if (t.isWord(u"tab")) {
-                d[n++] = QChar(u'\t');
-            }
-        }
-    }
-    text.truncate(n);
+    Reading rd;
+    readBody(s, rd);
 
-    // Second reading: write the body back, asking for the codes as the text reaches them.
     const Prepared &p = *m_prep;
-    SpanFinder spans(m_rules, p, QStringView(text), progress, res);
-    QString out;
-    out.reserve(head.size() + 2 * s.size() + 256);
-    out += head;
-    out += buildColourTable(m_rules.palette);
-    // Codes add up to ten characters a span; colour-heavy scripts grow by half.
-    BodyWriter w(s, out, out.capacity() - out.size());
-    const QString cf0 = QStringLiteral("\\cf0 ");
-    auto emitNext = [&]() {
-        const Insert x = spans.pop();
-        w.code(x.word < 0 ? cf0 : p.code[std::size_t(x.word)]);
+    std::vector<Insert> ins;
+    ins.reserve(std::size_t(rd.text.size() / 8 + 16)); // a code every four units before it grows
+    SpanFinder(m_rules, p, QStringView(rd.text), progress, res, ins).runAll();
+
+    const QString table = buildColourTable(m_rules.palette);
+    // Codes: slot 0 "\cf0 ", slot k + 1 colour word k's.
+    std::vector<PaddedCode> padded(p.code.size() + 1);
+    const auto pad = [](PaddedCode &pc, const QString &c) {
+        pc.len = c.size();
+        std::copy_n(reinterpret_cast<const char16_t *>(c.constData()), qMin(c.size(), PaddedCode::kWidth), pc.units);
     };
-    auto process = [&](const Token &it, qsizetype textStart, bool last) {
-        const bool undelimited = (it.kind == Tok::Word || it.kind == Tok::Symbol) && !it.delimited;
-        const Insert *x;
-        if (it.textLen > 0 || last) {
-            if (it.isLineBreak()) {
-                while ((x = spans.front()) && x->pos <= textStart)
-                    emitNext();
-                w.source(it.start, it.len);
-                w.setUndelimited(undelimited);
-                while ((x = spans.front()) && x->pos <= textStart + 1)
-                    emitNext();
-                return;
-            }
-            if (last && it.textLen == 0) {
-                while (spans.front())
-                    emitNext();
-                w.source(it.start, it.len);
-                return;
-            }
-            const bool escape = s[it.start].unicode() == u'\\';
-            qsizetype done = 0; // characters of a text run written so far
-            while ((x = spans.front()) && x->pos < textStart + it.textLen) {
-                const qsizetype at = x->pos - textStart;
-                if (at > done && !escape) {
-                    w.source(it.start + done, at - done);
+    pad(padded[0], QStringLiteral("\\cf0 "));
+    for (std::size_t k = 0; k < p.code.size(); ++k)
+        pad(padded[k + 1], p.code[k]);
+    qsizetype longest = 0;
+    for (const PaddedCode &pc : padded)
+        longest = qMax(longest, pc.len);
+    const qsizetype codes = qsizetype(ins.size()) * longest; // pages past the end are never touched
+    QString out(head.size() + table.size() + s.size() - rd.cut + codes + rd.runs + PaddedCode::kWidth, Qt::Uninitialized);
+    BodyWriter w(s, out.data());
+    w.put(head.data(), head.size());
+    w.put(table.constData(), table.size());
+    const Insert *x = ins.data();
+    const Insert *const xe = x + ins.size();
+    auto putCode = [&]() {
+        const PaddedCode &pc = padded[std::size_t(x->word + 1)];
+        if (pc.len <= PaddedCode::kWidth) {
+            w.code(pc);
+        } else { // a colour number of many digits
+            w.put(p.code[std::size_t(x->word)].constData(), pc.len);
+            w.undelimited = false;
+        }
+        ++x;
+    };
+    qsizetype c = 0;  // body offset written up to
+    qsizetype t0 = 0; // text offset of the piece
+    for (const Piece &pc : rd.pieces) {
+        w.raw(c, pc.rtf - c); // textless tokens kept before this one
+        c = pc.rtf + pc.len;
+        if (pc.kind == Piece::Cut)
+            continue;
+        if (pc.pre)
+            w.undelimited = pc.pre == 2;
+        switch (pc.kind) {
+        case Piece::Break:
+            while (x != xe && x->pos <= t0)
+                putCode();
+            w.source(pc.rtf, pc.len);
+            w.undelimited = pc.undelimited;
+            while (x != xe && x->pos <= t0 + 1)
+                putCode();
+            t0 += 2;
+            break;
+        case Piece::Single:
+            while (x != xe && x->pos < t0 + 1)
+                putCode();
+            w.source(pc.rtf, pc.len);
+            w.undelimited = pc.undelimited;
+            ++t0;
+            break;
+        case Piece::Run: {
+            const qsizetype end = t0 + pc.len;
+            qsizetype done = 0; // characters of the run written so far
+            while (x != xe && x->pos < end) {
+                const qsizetype at = x->pos - t0;
+                if (at > done) {
+                    w.source(pc.rtf + done, at - done);
                     done = at;
                 }
-                emitNext();
+                putCode();
             }
-            if (escape && done == 0)
-                w.source(it.start, it.len);
-            else
-                w.source(it.start + done, it.len - done);
-            w.setUndelimited(undelimited);
-            return;
+            w.source(pc.rtf + done, pc.len - done);
+            w.undelimited = false;
+            t0 = end;
+            break;
         }
-        w.source(it.start, it.len);
-        w.setUndelimited(undelimited);
-    };
-    {
-        qsizetype i = 0;
-        bool leading = true;
-        qsizetype textPos = 0;
-        Token cur, nxt;
-        bool have = nextKept(s, i, leading, cur);
-        while (have) {
-            const bool haveNext = nextKept(s, i, leading, nxt);
-            process(cur, textPos, !haveNext);
-            textPos += cur.textLen;
-            cur = nxt;
-            have = haveNext;
+        case Piece::Final:
+            while (x != xe)
+                putCode();
+            w.source(pc.rtf, pc.len);
+            break;
+        case Piece::Cut:
+            break;
         }
     }
-    while (spans.front())
-        emitNext();
-    w.finish();
+    while (x != xe)
+        putCode();
+    out.truncate(w.size());
     res.rtf = out;
     return res;
 }

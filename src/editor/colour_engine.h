@@ -9,8 +9,9 @@
 // word holds a delimiter; the three end points; the search goes on past the span's end and a
 // further end-word length) but runs in one forward scan. It reads the RTF token by token:
 // matches, word edges and end-point counts are taken on text characters only, so colouring
-// never changes the text. The RTF is read twice: once to take out the text, then once more
-// to write it back, with the spans found on demand as the writing reaches them.
+// never changes the text. The RTF is read once, keeping the text and a short record of the
+// tokens that stand for text or are taken out; the spans are then found on the text and the
+// body written back from the record, long slices at a time.
 
 #include "common/collection.h"
 #include "common/records.h"

@@ -374,3 +374,45 @@ TEST(ColourHelpers, TableIndexQueueAndFold)
     EXPECT_EQ(progressText(0, 10), QStringLiteral("Syntax Highlighting... [% done]  (Esc to cancel)"));
     EXPECT_EQ(progressText(5, 10), QStringLiteral("Syntax Highlighting... [50% done]  (Esc to cancel)"));
 }
+
+// Whole words are found by their edges and a hash of their ends: words alike at both ends must
+// still be told apart, and text beyond ASCII (delimiters and case folding) must take the same
+// edges as ASCII text on either side of it.
+TEST(ColourEngine, WholeWordsAlikeAtTheEndsAndBeyondAscii)
+{
+    const QString pad(70, QLatin1Char('z'));
+    struct Case {
+        const char *name;
+        QString text;
+        QList<colWord> words;
+        bool caseSensitive;
+        QString expect; // per character: '.' default, digit palette index
+    };
+    const Case cases[] = {
+        {"same ends, other middle", "kw1x3 kw1y3 kw1x3", {cw("kw1y3", 0, 1, true)}, false, "......11111......"},
+        {"same ends, other length", "abyz abxyz", {cw("abxyz", 0, 2, true)}, false, ".....22222"},
+        {"non-ASCII delimiter between words", pad + QString::fromUtf8(" if\xce\xb1if x"), {cw("if", 0, 1, true)}, false,
+         QString(71, QLatin1Char('.')) + "11.11.."},
+        {"Latin-1 folded", pad + QString::fromUtf8(" \xc3\x89T\xc3\x89 \xc3\xa9t\xc3\xa9x \xc3\xa9t\xc3\xa9"),
+         {cw(QString::fromUtf8("\xc3\xa9t\xc3\xa9"), 0, 2, true)}, false, QString(71, QLatin1Char('.')) + "222......222"},
+        {"Latin-1 case kept", pad + QString::fromUtf8(" \xc3\x89T\xc3\x89 \xc3\xa9t\xc3\xa9"),
+         {cw(QString::fromUtf8("\xc3\xa9t\xc3\xa9"), 0, 2, true)}, true, QString(75, QLatin1Char('.')) + "222"},
+        {"beyond Latin-1 folded", pad + QString::fromUtf8(" \xce\x91\xce\x92 \xce\xb1\xce\xb2"),
+         {cw(QString::fromUtf8("\xce\xb1\xce\xb2"), 0, 3, true)}, false, QString(71, QLatin1Char('.')) + "33.33"},
+    };
+    for (const Case &c : cases) {
+        ColourRules rules;
+        rules.delimiters = kDelims + QChar(0x3B1); // alpha
+        rules.palette = kPalette;
+        rules.caseSensitive = c.caseSensitive;
+        rules.words = c.words;
+        const ColourEngine::Result r = ColourEngine(rules).run(rtfOf(c.text));
+        QString parsed;
+        const auto cols = coloursOf(r.rtf, &parsed);
+        ASSERT_EQ(parsed, c.text) << c.name;
+        QString got;
+        for (quint32 v : cols)
+            got += v == 0 ? QLatin1Char('.') : QLatin1Char(char('0' + kPalette.indexOf(v) + 1));
+        EXPECT_EQ(got.toStdString(), c.expect.toStdString()) << c.name;
+    }
+}
