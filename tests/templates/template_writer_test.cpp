@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "support/file_size_limit.h"
+
 using namespace qv;
 
 namespace {
@@ -177,12 +179,20 @@ TEST(TemplateWriter, FailedWriteKeepsTheOldFile)
         f.write("old");
     }
     QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::ExeOwner);
-    const bool wrote = writeTemplateDefinition(path, richDefinition(), &error);
+    bool wrote = writeTemplateDefinition(path, richDefinition(), &error);
     QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (wrote) {
+        // Rights that ignore folder permissions (root): fail the write as a full disk does.
+        {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        qvtest::FileSizeLimit fullDisk(2);
+        wrote = writeTemplateDefinition(path, richDefinition(), &error);
+    }
+    EXPECT_FALSE(wrote);
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    if (!wrote)
-        EXPECT_EQ(f.readAll(), QByteArray("old"));
-    else
-        GTEST_SKIP() << "running with rights that ignore folder permissions";
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
 }
