@@ -124,7 +124,7 @@ ColourScanResult ColourScan(RichTextBox &box, const ColourRules &rules, ColourSc
         ctx.setStatusSimple(true);
     if (ctx.setStatusText)
         ctx.setStatusText(QStringLiteral("Syntax Highlighting... [0% done]  (Esc to cancel)"));
-    ctx.HighlightRunning = true;
+    ctx.running() = true;
 
     ColourScanResult result = ColourScanResult::Done;
     if (!self) {
@@ -143,7 +143,7 @@ ColourScanResult ColourScan(RichTextBox &box, const ColourRules &rules, ColourSc
                 yield();
                 if (!self)
                     return false;
-                if (!ctx.HighlightRunning)
+                if (!ctx.running())
                     return false;
                 if (ctx.setStatusText)
                     ctx.setStatusText(progressText(pos, length));
@@ -173,7 +173,7 @@ ColourScanResult ColourScan(RichTextBox &box, const ColourRules &rules, ColourSc
         ctx.setStatusSimple(false);
     if (ctx.setStatusText)
         ctx.setStatusText(QString());
-    ctx.HighlightRunning = false;
+    ctx.running() = false;
     ctx.passRunning = false;
     if (self)
         box.setFocus();

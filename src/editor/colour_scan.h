@@ -24,6 +24,9 @@ struct FreezeState {
 
 struct ColourScanContext {
     bool HighlightRunning = false;     // Esc clears it
+    // The window's own flag, when it has one: then that flag is the one the pass watches.
+    bool *runningFlag = nullptr;
+    bool &running() { return runningFlag ? *runningFlag : HighlightRunning; }
     int BaseColourCount = 0;
     Collection<quint32> NewColours;
     FreezeState freeze;

@@ -163,7 +163,6 @@ void Mainwin::Form_KeyDown(int &KeyCode, int Shift)
     Q_UNUSED(Shift);
     if (KeyCode == 27) {
         HighlightRunning = false;
-        colourContext.HighlightRunning = false;
     }
 }
 
@@ -295,6 +294,7 @@ void Mainwin::ColourScan()
 void Mainwin::ColourScan(bool forceColours)
 {
     ColourScanContext &ctx = colourContext;
+    ctx.runningFlag = &HighlightRunning;
     if (!ctx.setStatusSimple) {
         ctx.setStatusSimple = [this](bool simple) {
             m_frame.frameStatusBar().setStyle(simple ? sbrSimple : sbrNormal);
@@ -314,11 +314,9 @@ void Mainwin::ColourScan(bool forceColours)
     ctx.BaseColourCount = BaseColourCount;
     QPointer<Mainwin> self(this);
     BusyScope busy(*this);
-    HighlightRunning = true;
     qv::ColourScan(*TextArea, rules, ctx);
     if (!self)
         return;
-    HighlightRunning = false;
     BaseColourCount = ctx.BaseColourCount;
 }
 

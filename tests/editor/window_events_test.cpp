@@ -204,3 +204,46 @@ TEST(TextAreaLinesTest, CharactersAndRangesMatchTheWholeText)
         }
     }
 }
+
+// Esc reaches the pass through the text area's key handler as well as the window's: both clear
+// the one flag the pass watches.
+TEST(WindowEscDuringPassTest, EscInTheTextAreaEndsAWholeDocumentPass)
+{
+    resetSettings();
+    qvtest::FakeFrame frame;
+    auto win = std::make_unique<Mainwin>(frame);
+    win->ensureLoaded();
+    win->show();
+    colourWord(QStringLiteral("if"), 0, 1).addTo(win->ColWords);
+    win->Colours.add(0x0000FF);
+    for (const char *d : {" ", "\r", "\n"})
+        win->Delimeters.add(QString::fromLatin1(d));
+    QString script;
+    while (script.size() < 2 * 1024 * 1024)
+        script += QStringLiteral("if x then y\r\n");
+    win->DontChange = true;
+    win->TextArea->setText(script);
+    win->DontChange = false;
+    win->colourContext.yieldIntervalMs = 0;
+
+    // Presses Esc at the first yield after the pass has started.
+    bool runningSeen = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!win->HighlightRunning)
+            return;
+        runningSeen = true;
+        int esc = 27;
+        win->TextArea_KeyDown(esc, 0);
+        watch.stop();
+    });
+    watch.start();
+    win->ColourScan();
+    watch.stop();
+    EXPECT_TRUE(runningSeen);
+    EXPECT_FALSE(win->HighlightRunning);
+    EXPECT_EQ(win->TextArea->colourIndexAt(0), 1) << "spans found before Esc stay";
+    EXPECT_EQ(win->TextArea->colourIndexAt(script.size() - 13), 0) << "the rest stays uncoloured";
+    EXPECT_EQ(win->TextArea->Text(), script);
+}
