@@ -117,7 +117,7 @@ void Mainwin::Form_Load()
     TwipsY = 1440.0 / logicalDpiY();
     TextArea->setLineWrapMode(QPlainTextEdit::NoWrap);
     StatusBar = &m_frame.frameStatusBar();
-    StatusBar->setStyle(sbrNormal);
+    StatusBar->setStyle(BarStyle::Normal);
     tmrWait = new SubTimer(this);
 }
 
@@ -140,7 +140,7 @@ void Mainwin::Form_Activate()
     }
     ShowTemplateName();
     StatusBar = &m_frame.frameStatusBar();
-    StatusBar->setStyle(sbrNormal);
+    StatusBar->setStyle(BarStyle::Normal);
     if (StatusPanel *ins = StatusBar->panel(6))
         ins->setEnabled(Overtype);
     m_frame.UpdateWindowTabs(nullptr);
@@ -170,18 +170,18 @@ void Mainwin::Form_Unload(bool &Cancel)
 {
     unloadPopupWindows();
 
-    const int ask = vbYesNoCancel | vbQuestion | vbDefaultButton3;
+    const int ask = MsgBoxButtons::YesNoCancel | MsgBoxIcon::Question | MsgBoxDefault::Button3;
     if (!Saved) {
         SetFocus();
         const int answer = MsgBox(QStringLiteral("Save changes to ") + caption() +
                                       QStringLiteral(" before closing?"),
                                   ask, kTitle, this);
-        if (answer == vbCancel) {
+        if (answer == MsgBoxResult::Cancel) {
             Cancel = true;
             return;
         }
         // A save that did not happen (dialog cancelled, write failed) keeps the window.
-        if (answer == vbYes && !SaveFile(CurFileName)) {
+        if (answer == MsgBoxResult::Yes && !SaveFile(CurFileName)) {
             Cancel = true;
             return;
         }
@@ -190,11 +190,11 @@ void Mainwin::Form_Unload(bool &Cancel)
         const int answer = MsgBox(QStringLiteral("Save changes to Synonyms for ") + caption() +
                                       QStringLiteral("?"),
                                   ask, kTitle, this);
-        if (answer == vbCancel) {
+        if (answer == MsgBoxResult::Cancel) {
             Cancel = true;
             return;
         }
-        if (answer == vbYes && !SaveSynonyms(CurSFileName)) {
+        if (answer == MsgBoxResult::Yes && !SaveSynonyms(CurSFileName)) {
             Cancel = true;
             return;
         }
@@ -210,7 +210,7 @@ void Mainwin::Form_Unload(bool &Cancel)
     }
 
     if (StatusBar) {
-        StatusBar->setStyle(sbrSimple);
+        StatusBar->setStyle(BarStyle::Simple);
         StatusBar = nullptr;
     }
     if (m_frame.loadedWindowCount() < 3)
@@ -297,7 +297,7 @@ void Mainwin::ColourScan(bool forceColours)
     ctx.runningFlag = &HighlightRunning;
     if (!ctx.setStatusSimple) {
         ctx.setStatusSimple = [this](bool simple) {
-            m_frame.frameStatusBar().setStyle(simple ? sbrSimple : sbrNormal);
+            m_frame.frameStatusBar().setStyle(simple ? BarStyle::Simple : BarStyle::Normal);
         };
         ctx.setStatusText = [this](const QString &t) { m_frame.frameStatusBar().setSimpleText(t); };
         ctx.beginProgramChange = [this]() {
@@ -396,7 +396,7 @@ void Mainwin::OpenFile(const QString &FileName)
     UndoMode = 0;
     DontChange = false;
     if (!ok)
-        MsgBox(QStringLiteral("Could not read ") + FileName, vbCritical, kTitle, this);
+        MsgBox(QStringLiteral("Could not read ") + FileName, MsgBoxIcon::Critical, kTitle, this);
     if (!self)
         return;
 
@@ -434,7 +434,7 @@ bool Mainwin::SaveFile(const QString &FileName)
     const QByteArray bytes = encodeText(fileText(), m_encoding, &used);
     QString error;
     if (!writeWholeFile(name, bytes, &error)) {
-        MsgBox(QStringLiteral("Could not save ") + name + QStringLiteral(": ") + error, vbCritical,
+        MsgBox(QStringLiteral("Could not save ") + name + QStringLiteral(": ") + error, MsgBoxIcon::Critical,
                kTitle, this);
         return false;
     }
@@ -462,7 +462,7 @@ void Mainwin::EnableButtons()
     t.setEnabled(QStringLiteral("miUndo"), !UndoList.isEmpty());
     t.setEnabled(QStringLiteral("miRedo"), !RedoList.isEmpty());
     StatusBar = &m_frame.frameStatusBar();
-    StatusBar->setStyle(sbrNormal);
+    StatusBar->setStyle(BarStyle::Normal);
 
     for (const char *name : {"miFind", "miReplace", "miFindNext", "miSelectAll", "miPaste", "miCopy", "miCut"})
         t.setEnabled(QString::fromLatin1(name), true);
@@ -499,7 +499,7 @@ void Mainwin::DisableButtons()
 void Mainwin::ShowTemplateName()
 {
     StatusBar = &m_frame.frameStatusBar();
-    StatusBar->setStyle(sbrNormal);
+    StatusBar->setStyle(BarStyle::Normal);
     if (TName.isEmpty())
         TName = QStringLiteral("<none>");
     StatusBar->setPanelText(QStringLiteral("Template"),
@@ -526,7 +526,7 @@ bool Mainwin::SetTemplate(QString FileName, bool NoInitialText)
             return;
         if (MsgBox(QStringLiteral("Would you like to use this template for all .") + ext +
                        QStringLiteral(" files?"),
-                   vbYesNo | vbQuestion, kTitle, this) == vbYes) {
+                   MsgBoxButtons::YesNo | MsgBoxIcon::Question, kTitle, this) == MsgBoxResult::Yes) {
             Template t;
             t.FileName = chosen;
             t.Extension = ext;

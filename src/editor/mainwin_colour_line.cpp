@@ -78,7 +78,7 @@ LineColourResult ColourLine(Mainwin &w, const QString &fragment, bool showProgre
         return {};
     w.HighlightRunning = true;
     if (w.StatusBar)
-        w.StatusBar->setStyle(sbrSimple);
+        w.StatusBar->setStyle(BarStyle::Simple);
 
     QElapsedTimer shown;
     shown.start();
@@ -98,7 +98,7 @@ LineColourResult ColourLine(Mainwin &w, const QString &fragment, bool showProgre
     if (!res.complete)
         return res; // the whole-document pass that follows takes the display over
     if (w.StatusBar) {
-        w.StatusBar->setStyle(sbrNormal);
+        w.StatusBar->setStyle(BarStyle::Normal);
         w.StatusBar->setSimpleText(QString());
     }
     w.HighlightRunning = false;

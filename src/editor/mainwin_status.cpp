@@ -130,12 +130,12 @@ void Mainwin::StatusBar_MouseMove(int, int, double x, double y)
     if (outside) {
         StatusBar->releaseCapture();
         if (p->Tag.toString() == QLatin1String("On")) {
-            p->setBevel(sbrNoBevel);
+            p->setBevel(PanelBevel::NoBevel);
             p->Tag = QStringLiteral("Off");
         }
     } else if (p->Tag.toString() != QLatin1String("On")) {
         StatusBar->setCapture();
-        p->setBevel(sbrRaised);
+        p->setBevel(PanelBevel::Raised);
         p->Tag = QStringLiteral("On");
     }
 }
@@ -145,7 +145,7 @@ void Mainwin::StatusBar_MouseDown(int, int, double x, double)
     StatusPanel *p = templatePanelIfActive(*this);
     if (!p || x < p->Left() || x > p->Left() + p->Width())
         return;
-    p->setBevel(sbrInset);
+    p->setBevel(PanelBevel::Inset);
     StatusBar->releaseCapture();
 }
 
@@ -161,7 +161,7 @@ void Mainwin::StatusBar_MouseUp(int, int, double x, double)
     if (StatusBar) {
         StatusBar->releaseCapture();
         if (StatusPanel *q = StatusBar->panel(QStringLiteral("Template"))) {
-            q->setBevel(sbrNoBevel);
+            q->setBevel(PanelBevel::NoBevel);
             q->Tag = QStringLiteral("Off");
         }
     }
