@@ -53,7 +53,7 @@ private:
 QFont fontOf(const FontSetting &f, bool fixed)
 {
     QFont font(f.Name);
-    font.setPointSize(f.Size > 0 ? f.Size : 10);
+    font.setPointSizeF(f.Size > 0 ? f.Size : 10);
     font.setBold(f.Bold);
     font.setItalic(f.Italic);
     font.setStrikeOut(f.Strikethrough);
