@@ -148,6 +148,7 @@ TEST_F(MainwinTest, UnchangedScriptsSaveBackByteIdentical)
         EXPECT_EQ(w->CurFileName, p);
         EXPECT_EQ(w->caption(), QString::fromLatin1(c.name));
         EXPECT_FALSE(w->TextArea->Text().contains(QChar(0xFFFD)));
+        EXPECT_FALSE(w->TextArea->Text().contains(QChar(0))); // UTF-16 read as bytes
         ASSERT_TRUE(w->SaveFile(w->CurFileName));
         const QByteArray saved = c.saved.isNull() ? c.bytes : c.saved;
         EXPECT_EQ(readBytes(p).toHex(' ').toStdString(), saved.toHex(' ').toStdString());
