@@ -439,6 +439,7 @@ TEST_F(MainwinTest, UpdateFontAppliesTheKindsFontAndKeepsTextAndSavedState)
 {
     settings().FixedFont.Size = 13;
     settings().ProportionalFont.Size = 9;
+    settings().DOSFont.Size = 10.5;
     Mainwin *w = newWindow();
     w->TextArea->setText("abc\r\ndef");   // an edit: the window is unsaved now
     w->Saved = true;                          // from here on only the font changes
@@ -448,9 +449,12 @@ TEST_F(MainwinTest, UpdateFontAppliesTheKindsFontAndKeepsTextAndSavedState)
     w->UseFont = 1;
     w->UpdateFont();
     EXPECT_EQ(w->TextArea->font().pointSize(), 9);
+    w->UseFont = 3;
+    w->UpdateFont();
+    EXPECT_DOUBLE_EQ(w->TextArea->font().pointSizeF(), 10.5);
     w->UseFont = 0;
     w->UpdateFont();
-    EXPECT_EQ(w->TextArea->font().pointSize(), 9);
+    EXPECT_DOUBLE_EQ(w->TextArea->font().pointSizeF(), 10.5);
     EXPECT_EQ(w->TextArea->Text(), "abc\r\ndef");
     EXPECT_TRUE(w->Saved);
 }

@@ -4,6 +4,7 @@
 #include "common/settings.h"
 #include "editor/colour_scan.h"
 #include "editor/mainwin.h"
+#include "editor/program_change.h"
 #include "editor/text_area_lines.h"
 #include "platform/rich_text_box.h"
 #include "platform/status_bar.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QTextBlock>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace qv;
 using qvtest::actionWord;
@@ -456,8 +458,9 @@ TEST_F(Typing, TypedLineByLineMatchesWholeDocumentPass)
     const QStringList typed = colourMap(ta());
 
     ColourScanContext ctx;
-    ctx.beginProgramChange = [&] { w.DontChange = true; w.UndoMode = 2; };
-    ctx.endProgramChange = [&] { w.UndoMode = 0; w.DontChange = false; };
+    std::optional<ProgramChange> change;
+    ctx.beginProgramChange = [&] { change.emplace(w.DontChange, w.UndoMode); };
+    ctx.endProgramChange = [&] { change.reset(); };
     const ColourRules rules = ColourRules::from(w.ColWords, w.Delimeters, w.CaseSensitive, w.Colours, true);
     ASSERT_EQ(ColourScan(ta(), rules, ctx), ColourScanResult::Done);
     const QStringList whole = colourMap(ta());
