@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QUuid>
+#include <malloc.h>
 #include <map>
 #include <memory>
 
@@ -224,6 +225,7 @@ void closeWindow(qv::Mainwin *win)
         win->close();
     QApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    malloc_trim(0); // what the window held goes back, so the next peak starts from here
 }
 
 namespace {

@@ -293,6 +293,16 @@ void Mainwin::ColourScan()
 
 void Mainwin::ColourScan(bool forceColours)
 {
+    colourPass(forceColours, 0);
+}
+
+void Mainwin::ColourScanFromLine(qsizetype line)
+{
+    colourPass(false, line);
+}
+
+void Mainwin::colourPass(bool forceColours, qsizetype fromLine)
+{
     ColourScanContext &ctx = colourContext;
     ctx.runningFlag = &HighlightRunning;
     if (!ctx.setStatusSimple) {
@@ -314,7 +324,7 @@ void Mainwin::ColourScan(bool forceColours)
     ctx.BaseColourCount = BaseColourCount;
     QPointer<Mainwin> self(this);
     BusyScope busy(*this);
-    qv::ColourScan(*TextArea, rules, ctx);
+    qv::ColourScanFrom(*TextArea, rules, ctx, fromLine);
     if (!self)
         return;
     BaseColourCount = ctx.BaseColourCount;
@@ -389,7 +399,7 @@ void Mainwin::OpenFile(const QString &FileName)
     UndoMode = 2;
     if (ok) {
         m_encoding = found;
-        TextArea->setText(convertLineEnds(text, LineEnd::CRLF));
+        TextArea->setText(text); // every kind of line end breaks a line there
     } else {
         TextArea->setText(QString());
     }
