@@ -87,14 +87,9 @@ void Open(benchmark::State &state, bool minified)
 void OpenPlain(benchmark::State &state) { Open(state, false); }
 void OpenMinified(benchmark::State &state) { Open(state, true); }
 
-// Typed and taken back in turn, so the document stays as it was.
-void TypeSameLine(benchmark::State &state)
+// Keys at the caret, typed and taken back in turn, so the document stays as it was.
+void typeAndTakeBack(benchmark::State &state, RichTextBox &ta)
 {
-    Mainwin &w = documentOf(scriptFile(state.range(0)));
-    RichTextBox &ta = *w.TextArea;
-    const qsizetype line = middleLine(ta);
-    caretTo(w, line, 4);
-    setLabel(state, w);
     bool typed = false;
     for (auto _ : state) {
         key(ta, typed ? Qt::Key_Backspace : Qt::Key_X, typed ? 0 : 'x');
@@ -102,6 +97,16 @@ void TypeSameLine(benchmark::State &state)
     }
     if (typed)
         key(ta, Qt::Key_Backspace);
+}
+
+void TypeSameLine(benchmark::State &state)
+{
+    Mainwin &w = documentOf(scriptFile(state.range(0)));
+    RichTextBox &ta = *w.TextArea;
+    const qsizetype line = middleLine(ta);
+    caretTo(w, line, 4);
+    setLabel(state, w);
+    typeAndTakeBack(state, ta);
 }
 
 // The caret is put on the neighbouring line (by the program, not timed) and a key typed there:
@@ -163,13 +168,7 @@ void TypeLongLine(benchmark::State &state, bool atEnd)
     RichTextBox &ta = *w.TextArea;
     caretTo(w, 0, atEnd ? length : length / 2);
     setLabel(state, w);
-    bool typed = false;
-    for (auto _ : state) {
-        key(ta, typed ? Qt::Key_Backspace : Qt::Key_X, typed ? 0 : 'x');
-        typed = !typed;
-    }
-    if (typed)
-        key(ta, Qt::Key_Backspace);
+    typeAndTakeBack(state, ta);
     state.counters["line"] = double(ta.lineLength(0));
 }
 
