@@ -1,11 +1,9 @@
 #include "editor/colour_scan.h"
 
-#include "editor/busy_guard.h"
 #include "platform/companion.h"
 #include "platform/rich_text_box.h"
 #include "platform/rtf_dialect.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <cmath>
@@ -76,7 +74,7 @@ QString AddRtfColours(const QString &rtf, Collection<quint32> &NewColours)
     return rtf.left(end) + entries + rtf.mid(end);
 }
 
-void Freeze(RichTextBox &box, int &Mode, FreezeState &state, const std::function<void()> &yield)
+void Freeze(RichTextBox &box, int &Mode, FreezeState &state, YieldMode yieldMode)
 {
     if (Mode == 2) {
         state.SavedSelStart = box.SelStart();
@@ -87,10 +85,7 @@ void Freeze(RichTextBox &box, int &Mode, FreezeState &state, const std::function
         // Redrawing stops before the yield, so that what changed since the last paint is shown
         // once, together with the new colours, when the text area thaws.
         box.setRedraw(false);
-        if (yield)
-            yield();
-        else
-            QCoreApplication::processEvents();
+        yieldEvents(yieldMode);
         return;
     }
     box.setEnabled(true);
@@ -142,18 +137,38 @@ ColourScanResult ColourScanFrom(RichTextBox &box, const ColourRules &rules, Colo
         return ColourScanResult::NothingToDo;
     if (ctx.passRunning)
         return ColourScanResult::Refused;
-    BusyGuard busy(ctx.busy);
-    ctx.passRunning = true;
+    // The context belongs to the owner: once the owner or the box is gone, neither is touched.
     QPointer<RichTextBox> self(&box);
-    auto yield = [&ctx]() {
-        if (ctx.yield)
-            ctx.yield();
-        else
-            QCoreApplication::processEvents();
+    const bool owned = ctx.owner != nullptr;
+    const QPointer<QObject> owner(ctx.owner);
+    auto alive = [&] { return self && (!owned || owner); };
+    // Ends the pass: the box thaws and the status bar and flags are put back, as far as they
+    // are still there.
+    auto finish = [&](ColourScanResult result) {
+        if (owned && !owner)
+            return ColourScanResult::Gone;
+        if (self) {
+            int thaw = 1;
+            Freeze(box, thaw, ctx.freeze);
+        }
+        if (ctx.setStatusSimple)
+            ctx.setStatusSimple(false);
+        if (ctx.setStatusText)
+            ctx.setStatusText(QString());
+        ctx.running() = false;
+        ctx.passRunning = false;
+        --ctx.busy;
+        if (self)
+            box.setFocus();
+        return self ? result : ColourScanResult::Gone;
     };
+    ++ctx.busy;
+    ctx.passRunning = true;
 
     int mode = 2;
-    Freeze(box, mode, ctx.freeze, yield);
+    Freeze(box, mode, ctx.freeze);
+    if (!alive())
+        return finish(ColourScanResult::Gone);
     if (ctx.setStatusSimple)
         ctx.setStatusSimple(true);
     if (ctx.setStatusText)
@@ -161,71 +176,53 @@ ColourScanResult ColourScanFrom(RichTextBox &box, const ColourRules &rules, Colo
     ctx.running() = true;
 
     ColourScanResult result = ColourScanResult::Done;
-    if (!self) {
-        result = ColourScanResult::Gone;
-    } else {
-        // The text above fromLine keeps its colours: the pass reads and colours the rest only.
-        fromLine = qBound<qsizetype>(0, fromLine, box.lineCount() - 1);
-        const QString text = box.textFromLine(fromLine);
-        const quint64 revision = box.revision();
-        QElapsedTimer clock;
-        clock.start();
-        const ColourEngine engine(rules);
-        const ColourEngine::TextResult out = engine.runText(text, [&](qsizetype pos, qsizetype length) {
-            if (clock.elapsed() < ctx.yieldIntervalMs)
-                return true;
-            clock.restart();
-            yield();
-            if (!self)
-                return false;
-            if (!ctx.running())
-                return false;
-            if (ctx.setStatusText)
-                ctx.setStatusText(progressText(pos, length));
+    // The text above fromLine keeps its colours: the pass reads and colours the rest only.
+    fromLine = qBound<qsizetype>(0, fromLine, box.lineCount() - 1);
+    const QString text = box.textFromLine(fromLine);
+    const quint64 revision = box.revision();
+    QElapsedTimer clock;
+    clock.start();
+    const ColourEngine engine(rules);
+    const ColourEngine::TextResult out = engine.runText(text, [&](qsizetype pos, qsizetype length) {
+        if (clock.elapsed() < ctx.yieldIntervalMs)
             return true;
-        });
-        if (!self) {
-            result = ColourScanResult::Gone;
-        } else if (box.revision() != revision) {
-            result = ColourScanResult::Stale; // an edit came in meanwhile: keep it
+        clock.restart();
+        yieldEvents(YieldMode::All);
+        if (!alive() || !ctx.running())
+            return false;
+        if (ctx.setStatusText)
+            ctx.setStatusText(progressText(pos, length));
+        return true;
+    });
+    if (!alive())
+        return finish(ColourScanResult::Gone);
+    if (box.revision() != revision) {
+        result = ColourScanResult::Stale; // an edit came in meanwhile: keep it
+    } else {
+        if (out.cancelled)
+            result = ColourScanResult::Cancelled;
+        // The whole document gets the palette as its table (a palette index is the table
+        // index); from a line on, the palette colours are found in the table by value.
+        std::vector<quint16> indexOfPalette(std::size_t(rules.palette.size() + 1), 0);
+        QList<quint32> table;
+        if (fromLine == 0) {
+            table << box.defaultColour() << rules.palette;
+            for (qsizetype i = 1; i <= rules.palette.size(); ++i)
+                indexOfPalette[std::size_t(i)] = quint16(i);
         } else {
-            if (out.cancelled)
-                result = ColourScanResult::Cancelled;
-            // The whole document gets the palette as its table (a palette index is the table
-            // index); from a line on, the palette colours are found in the table by value.
-            std::vector<quint16> indexOfPalette(std::size_t(rules.palette.size() + 1), 0);
-            QList<quint32> table;
-            if (fromLine == 0) {
-                table << box.defaultColour() << rules.palette;
-                for (qsizetype i = 1; i <= rules.palette.size(); ++i)
-                    indexOfPalette[std::size_t(i)] = quint16(i);
-            } else {
-                for (qsizetype i = 1; i <= rules.palette.size(); ++i)
-                    indexOfPalette[std::size_t(i)] = quint16(box.colourIndexOf(rules.palette[i - 1]));
-            }
-            const std::vector<quint16> indexes =
-                indexesOf(text, rules.useColours ? out.switches : std::vector<ColourEngine::Switch>{}, indexOfPalette);
-            if (ctx.beginProgramChange)
-                ctx.beginProgramChange();
-            box.setColoursFromLine(fromLine, indexes, fromLine == 0 ? &table : nullptr);
-            if (ctx.endProgramChange)
-                ctx.endProgramChange();
+            for (qsizetype i = 1; i <= rules.palette.size(); ++i)
+                indexOfPalette[std::size_t(i)] = quint16(box.colourIndexOf(rules.palette[i - 1]));
         }
+        const std::vector<quint16> indexes =
+            indexesOf(text, rules.useColours ? out.switches : std::vector<ColourEngine::Switch>{}, indexOfPalette);
+        if (ctx.beginProgramChange)
+            ctx.beginProgramChange();
+        box.setColoursFromLine(fromLine, indexes, fromLine == 0 ? &table : nullptr);
+        if (ctx.endProgramChange)
+            ctx.endProgramChange();
     }
 
-    if (self) {
-        int thaw = 1;
-        Freeze(box, thaw, ctx.freeze, yield);
-    }
-    if (ctx.setStatusSimple)
-        ctx.setStatusSimple(false);
-    if (ctx.setStatusText)
-        ctx.setStatusText(QString());
-    ctx.running() = false;
-    ctx.passRunning = false;
-    if (self)
-        box.setFocus();
-    return result;
+    return finish(result);
 }
 
 } // namespace qv

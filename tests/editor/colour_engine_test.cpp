@@ -439,7 +439,6 @@ TEST(ColourEngine, ColoursWrittenStraightIntoTheControlEqualTheRtfRoute)
         RichTextBox direct;
         direct.setText(text);
         ColourScanContext ctx;
-        ctx.yield = [] {};
         ASSERT_EQ(ColourScan(direct, rules, ctx), ColourScanResult::Done);
         ASSERT_EQ(direct.TextRTF(), viaRtf.TextRTF()) << "round " << round << "\n" << text.toStdString();
         ASSERT_EQ(direct.Text(), viaRtf.Text());
