@@ -558,6 +558,10 @@ bool Mainwin::SetTemplate(QString FileName, bool NoInitialText)
         UndoMode = 0;
         DontChange = false;
         LineCount = TextArea->document()->blockCount();
+        // The size panel changes only with the line count, so a new text shows it here.
+        ShowDocSize(LineCount);
+        if (!self)
+            return false;
     }
     ColourScan();
     if (!self)
