@@ -154,7 +154,7 @@ TEST_F(StartupTest, CommandLineFileOpensInTheShownFrameWhichNamesIt)
     } cases[] = {{"known.sh", false}, {"notes.zzz", true}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
-        ScriptedMsgBox box([](const MsgBoxCall &) { return int(vbNo); });
+        ScriptedMsgBox box([](const MsgBoxCall &) { return MsgBoxResult::No; });
         ScriptedDialogs dialogs;
         bool shownFirst = false;
         frame = std::make_unique<BackWin>();
@@ -182,7 +182,7 @@ TEST_F(StartupTest, CommandLineFileOpensInTheShownFrameWhichNamesIt)
 
 TEST_F(StartupTest, FirstScriptDialogStartsWhereTheProgramWasStarted)
 {
-    ScriptedMsgBox box([](const MsgBoxCall &) { return int(vbNo); });
+    ScriptedMsgBox box([](const MsgBoxCall &) { return MsgBoxResult::No; });
     ScriptedDialogs dialogs;
     BackWin &f = start();
     ASSERT_TRUE(QDir(docs.path()).mkpath("sub"));
