@@ -557,6 +557,10 @@ bool Mainwin::SetTemplate(QString FileName, bool NoInitialText)
             TextArea->setText(convertLineEnds(InitialText, LineEnd::CRLF));
         }
         LineCount = TextArea->document()->blockCount();
+        // The size panel changes only with the line count, so a new text shows it here.
+        ShowDocSize(LineCount);
+        if (!self)
+            return false;
     }
     ColourScan();
     if (!self)
