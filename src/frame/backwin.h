@@ -158,6 +158,8 @@ private:
     void LoadAllSettings();
     void SaveSettings();
     void handleCommandLine(const CommandLine &cl, const QString &file);
+    // The message for a command-line file that cannot be opened: missing, or not a file.
+    void reportUnopenable(const QString &token, const QString &file);
     void resetToolbars();
     // Every band back to the built-in design (toolbar layout).
     void restoreDefaultLayout();
