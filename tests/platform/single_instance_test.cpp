@@ -31,15 +31,19 @@ QString uniqueName(const char *what)
 
 // The second copy runs its blocking client while the first copy's event loop keeps serving.
 // Both live in this process, so the client runs on a thread of its own.
-bool sendFromSecondCopy(const QString &name, const QStringList &commands, QList<bool> *acks)
+template <typename F> void runBesideTheLoop(F f)
 {
-    bool answered = false;
-    QThread *t = QThread::create([&]() { answered = SingleInstance::sendExecute(commands, name, 3000, acks); });
+    QThread *t = QThread::create(f);
     t->start();
     while (!t->isFinished())
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     t->wait();
     delete t;
+}
+bool sendFromSecondCopy(const QString &name, const QStringList &commands, QList<bool> *acks)
+{
+    bool answered = false;
+    runBesideTheLoop([&]() { answered = SingleInstance::sendExecute(commands, name, 3000, acks); });
     return answered;
 }
 template <typename Pred> bool waitUntil(Pred pred, int ms = 2000)
@@ -221,7 +225,7 @@ TEST(SingleInstance, AnOverlongLineIsRefusedQuicklyAndTheNextCopyIsServed)
     QElapsedTimer t;
     t.start();
     bool refused = false, cut = false;
-    QThread *peer = QThread::create([&]() {
+    runBesideTheLoop([&]() {
         QLocalSocket s;
         s.connectToServer(name);
         if (!s.waitForConnected(3000))
@@ -235,18 +239,13 @@ TEST(SingleInstance, AnOverlongLineIsRefusedQuicklyAndTheNextCopyIsServed)
         refused = !s.isOpen() || !s.canReadLine() || s.readLine().trimmed() == "NAK";
         cut = s.state() != QLocalSocket::ConnectedState || s.waitForDisconnected(3000);
     });
-    peer->start();
-    while (!peer->isFinished())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    peer->wait();
-    delete peer;
     EXPECT_TRUE(refused);
     EXPECT_TRUE(cut);
     EXPECT_LT(t.elapsed(), 20000);
 
     // a line without its end, longer than any path, is cut off too
     bool cutNoEnd = false;
-    QThread *silent = QThread::create([&]() {
+    runBesideTheLoop([&]() {
         QLocalSocket s;
         s.connectToServer(name);
         if (!s.waitForConnected(3000))
@@ -255,11 +254,6 @@ TEST(SingleInstance, AnOverlongLineIsRefusedQuicklyAndTheNextCopyIsServed)
         s.waitForBytesWritten(3000);
         cutNoEnd = s.waitForDisconnected(5000) || s.state() == QLocalSocket::UnconnectedState;
     });
-    silent->start();
-    while (!silent->isFinished())
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    silent->wait();
-    delete silent;
     EXPECT_TRUE(cutNoEnd);
 
     // a path beyond the system's limit: NAK, though the line itself fits
