@@ -85,7 +85,7 @@ void Keystroke(benchmark::State &state)
         // lands on or colours the lines the caret came from.
         ta.setSelStart(ta.lineStart(d.midLine + (i++ % 16)));
         w.CharTyped = true;
-        QTest::keyClick(&ta, 'x');
+        QTest::keyClick(ta.widget(), 'x');
         w.UpdateCoOrds();
     }
     state.counters["lines"] = double(w.LineCount);
@@ -102,7 +102,7 @@ void CaretMove(benchmark::State &state)
         // The caret leaves a line that was edited: the arrow colours it again.
         w.PendingLine = ta.lineOfPosition(ta.SelStart()) + 1;
         w.CharTyped = false;
-        QTest::keyClick(&ta, down ? Qt::Key_Down : Qt::Key_Up);
+        QTest::keyClick(ta.widget(), down ? Qt::Key_Down : Qt::Key_Up);
         w.UpdateCoOrds();
         down = !down;
     }
