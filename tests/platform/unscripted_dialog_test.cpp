@@ -23,7 +23,7 @@ TEST(UnscriptedDialog, FailsTheTestAndAnswersCancel)
         std::function<bool()> open;
     } cases[] = {
         {"message box \"Quorvantine\": Save changes?",
-         [] { return MsgBox("Save changes?", vbYesNoCancel) == vbCancel; }},
+         [] { return MsgBox("Save changes?", MsgBoxButtons::YesNoCancel) == MsgBoxResult::Cancel; }},
         {"file dialog \"Open\"", [&] { return cd.getOpenFile("Open", "All|*.*").isEmpty(); }},
         {"file dialog \"Save As\"", [&] { return cd.getSaveFile("Save As", "All|*.*").isEmpty(); }},
         {"colour dialog \"Colour\"", [&] { cd.DialogTitle = "Colour"; return !cd.ShowColor(); }},
@@ -51,10 +51,10 @@ TEST(UnscriptedDialog, ScriptsEndWithTheFailingAnswerBack)
     {
         ScriptedMsgBox box;
         ScriptedDialogs dialogs;
-        EXPECT_EQ(MsgBox("Sure?", vbYesNo), vbYes);
+        EXPECT_EQ(MsgBox("Sure?", MsgBoxButtons::YesNo), MsgBoxResult::Yes);
         EXPECT_TRUE(CommonDialog().getOpenFile("Open", "All|*.*").isEmpty());
         EXPECT_EQ(dialogs.calls().size(), 1u);
     }
-    EXPECT_NONFATAL_FAILURE(MsgBox("Sure?", vbYesNo), "unscripted message box");
+    EXPECT_NONFATAL_FAILURE(MsgBox("Sure?", MsgBoxButtons::YesNo), "unscripted message box");
     EXPECT_NONFATAL_FAILURE(CommonDialog().getOpenFile("Open", "All|*.*"), "unscripted file dialog");
 }

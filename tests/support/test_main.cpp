@@ -105,7 +105,7 @@ void installFailingResponders()
 {
     qv::setMsgBoxResponder([](const qv::MsgBoxCall &call) {
         failUnscripted(QStringLiteral("message box \"%1\": %2").arg(call.title, call.prompt));
-        return int(qv::vbCancel);
+        return qv::MsgBoxResult::Cancel;
     });
     qv::setDialogResponder([](const qv::DialogCall &call) {
         static const char *const kinds[] = {"file dialog", "file dialog", "colour dialog", "font dialog"};
