@@ -12,4 +12,15 @@ QProcessEnvironment callerEnvironment();
 // folders (removed when it ends).
 QString privateRoot();
 
+// While one lives, windows that start a modal loop are the test's to drive (whileModal) and
+// are not failed as unscripted.
+class ScriptedModal {
+public:
+    ScriptedModal();
+    ~ScriptedModal();
+    ScriptedModal(const ScriptedModal &) = delete;
+    ScriptedModal &operator=(const ScriptedModal &) = delete;
+    static bool active();
+};
+
 } // namespace qvtest

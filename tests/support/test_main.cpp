@@ -37,6 +37,8 @@ QProcessEnvironment &caller()
     return env;
 }
 
+int scriptedModals = 0;
+
 QString &root()
 {
     static QString path;
@@ -123,7 +125,7 @@ public:
     {
         if (event->type() == QEvent::Show && watched->isWidgetType()) {
             auto *w = static_cast<QWidget *>(watched);
-            if (w->isWindow() && w->isModal()) {
+            if (w->isWindow() && w->isModal() && !ScriptedModal::active()) {
                 const int level = QThread::currentThread()->loopLevel();
                 QPointer<QWidget> guarded(w);
                 QTimer::singleShot(0, w, [guarded, level] {
@@ -199,6 +201,10 @@ private:
 };
 
 } // namespace
+
+ScriptedModal::ScriptedModal() { ++scriptedModals; }
+ScriptedModal::~ScriptedModal() { --scriptedModals; }
+bool ScriptedModal::active() { return scriptedModals > 0; }
 
 QProcessEnvironment callerEnvironment() { return caller(); }
 QString privateRoot() { return root(); }
