@@ -73,17 +73,10 @@ bool BackWin::MDIForm_Load(const QStringList &arguments, const QString &callerFo
         m_hooks->AttachActivateApp();
     if (childWindows().isEmpty())
         newDocument();
-    show();
+    // Shown in the state the settings gave.
+    setFrameState(m_startState);
     MDIForm_Activate();
     return true;
-}
-
-void BackWin::LoadAllSettings()
-{
-    // No settings store yet: every run starts from the defaults.
-    settings() = Settings();
-    LoadFileInfo();
-    LoadToolbarLayout();
 }
 
 void BackWin::handleCommandLine(const CommandLine &cl, const QString &file)
@@ -94,8 +87,7 @@ void BackWin::handleCommandLine(const CommandLine &cl, const QString &file)
             runtimeFlags().UseSubclassing = false;
             break;
         case CommandLine::ResetSettings:
-            settings() = Settings();
-            resetToolbars();
+            ResetSettings(true);
             break;
         case CommandLine::ResetToolbars:
             QFile::remove(m_programFolder + QStringLiteral("/CustomToolbar.ab2"));
@@ -162,12 +154,6 @@ void BackWin::MDIForm_Unload()
         QFile::remove(preview);
     delete m_single;
     m_single = nullptr;
-}
-
-void BackWin::SaveSettings()
-{
-    SaveFileInfo();
-    SaveToolbarLayout();
 }
 
 } // namespace qv

@@ -49,6 +49,8 @@ protected:
         oldCwd = QDir::currentPath();
         qputenv("QUORVANTINE_HOME", (home.path() + "/prog").toUtf8());
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config().toUtf8());
         resetSettings();
         fileInfos().clear();
     }
@@ -62,6 +64,10 @@ protected:
         QCoreApplication::processEvents();
         QDir::setCurrent(oldCwd);
         qunsetenv("QUORVANTINE_HOME");
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
     }
     BackWin &start(const QStringList &args = {})
     {
@@ -72,9 +78,11 @@ protected:
         return *frame;
     }
     QString prog() const { return home.path() + "/prog"; }
+    QString config() const { return home.path() + "/config"; }
 
     QTemporaryDir home, docs, runtime;
     QString oldCwd;
+    QByteArray oldConfig;
     QString instance = QStringLiteral("qv-test-") + QUuid::createUuid().toString(QUuid::Id128);
     std::unique_ptr<BackWin> frame;
 };
