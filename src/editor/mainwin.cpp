@@ -7,6 +7,8 @@
 #include "editor/frame_services.h"
 #include "editor/popup_windows.h"
 #include "editor/colour_scan.h"
+#include "editor/program_change.h"
+#include "editor/yield.h"
 #include "platform/msg_box.h"
 #include "platform/rich_text_box.h"
 #include "platform/status_bar.h"
@@ -20,6 +22,7 @@
 #include "common/safe_file.h"
 #include <QScrollBar>
 #include <QTimer>
+#include <optional>
 
 namespace qv {
 
@@ -127,10 +130,10 @@ void Mainwin::Form_Activate()
     // The panels show this window's caret, selection and size, not the last window's.
     QPointer<Mainwin> self(this);
     if (TextArea) {
-        const bool oldDontChange = DontChange;
-        DontChange = true;
-        TextArea_SelChange();
-        DontChange = oldDontChange;
+        {
+            ProgramChange change(DontChange, UndoMode);
+            TextArea_SelChange();
+        }
         UpdateCoOrds();
         if (!self || !TextArea)
             return;
@@ -293,28 +296,33 @@ void Mainwin::ColourScan()
 
 void Mainwin::ColourScan(bool forceColours)
 {
+    colourPass(forceColours, 0);
+}
+
+void Mainwin::ColourScanFromLine(qsizetype line)
+{
+    colourPass(false, line);
+}
+
+void Mainwin::colourPass(bool forceColours, qsizetype fromLine)
+{
     ColourScanContext &ctx = colourContext;
     ctx.runningFlag = &HighlightRunning;
+    ctx.owner = this;
     if (!ctx.setStatusSimple) {
         ctx.setStatusSimple = [this](bool simple) {
             m_frame.frameStatusBar().setStyle(simple ? BarStyle::Simple : BarStyle::Normal);
         };
         ctx.setStatusText = [this](const QString &t) { m_frame.frameStatusBar().setSimpleText(t); };
-        ctx.beginProgramChange = [this]() {
-            DontChange = true;
-            UndoMode = 2;
-        };
-        ctx.endProgramChange = [this]() {
-            UndoMode = 0;
-            DontChange = false;
-        };
+        ctx.beginProgramChange = [this]() { m_scanChange.emplace(DontChange, UndoMode); };
+        ctx.endProgramChange = [this]() { m_scanChange.reset(); };
     }
     const ColourRules rules = ColourRules::from(ColWords, Delimeters, CaseSensitive, Colours,
                                                 forceColours || settings().UseColours);
     ctx.BaseColourCount = BaseColourCount;
     QPointer<Mainwin> self(this);
     BusyScope busy(*this);
-    qv::ColourScan(*TextArea, rules, ctx);
+    qv::ColourScanFrom(*TextArea, rules, ctx, fromLine);
     if (!self)
         return;
     BaseColourCount = ctx.BaseColourCount;
@@ -328,11 +336,8 @@ void Mainwin::Freeze(int mode)
         return;
     // Typed keys wait in the queue through the yield instead of hitting the disabled text
     // area, so nothing typed during a line's colouring is lost.
-    const std::function<void()> yield = colourContext.yield ? colourContext.yield : [] {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
     QPointer<Mainwin> self(this);
-    qv::Freeze(*TextArea, mode, colourContext.freeze, yield);
+    qv::Freeze(*TextArea, mode, colourContext.freeze, YieldMode::KeepInput);
     if (!self)
         return;
     const FreezeState &f = colourContext.freeze;
@@ -349,10 +354,7 @@ void Mainwin::UpdateFont()
     Freeze(2);
     if (!self)
         return;
-    const bool oldDontChange = DontChange;
-    const int oldUndoMode = UndoMode;
-    DontChange = true;
-    UndoMode = 2;
+    std::optional<ProgramChange> change(std::in_place, DontChange, UndoMode);
     const Settings &s = settings();
     switch (UseFont) {
     case 1: TextArea->setFont(fontOf(s.ProportionalFont, false)); break;
@@ -361,8 +363,7 @@ void Mainwin::UpdateFont()
     default: break;
     }
     // Colours live beside the text, so the widget's font is every character's font.
-    UndoMode = oldUndoMode == 2 ? 2 : 0;
-    DontChange = oldDontChange;
+    change.reset();
     Freeze(1);
     SetFocus();
 }
@@ -385,16 +386,15 @@ void Mainwin::OpenFile(const QString &FileName)
     QString text;
     TextEncoding found;
     const bool ok = readTextFile(FileName, &text, &found);
-    DontChange = true;
-    UndoMode = 2;
-    if (ok) {
-        m_encoding = found;
-        TextArea->setText(convertLineEnds(text, LineEnd::CRLF));
-    } else {
-        TextArea->setText(QString());
+    {
+        ProgramChange change(DontChange, UndoMode);
+        if (ok) {
+            m_encoding = found;
+            TextArea->setText(text); // every kind of line end breaks a line there
+        } else {
+            TextArea->setText(QString());
+        }
     }
-    UndoMode = 0;
-    DontChange = false;
     if (!ok)
         MsgBox(QStringLiteral("Could not read ") + FileName, MsgBoxIcon::Critical, kTitle, this);
     if (!self)
@@ -548,16 +548,19 @@ bool Mainwin::SetTemplate(QString FileName, bool NoInitialText)
         return true;
 
     RtfColourTable = BuildColourTable(Colours);
-    QCoreApplication::processEvents();
+    yieldEvents(YieldMode::All);
     if (!self)
         return false;
     if (TextArea->Text().isEmpty() && !InitialText.isEmpty()) {
-        DontChange = true;
-        UndoMode = 2;
-        TextArea->setText(convertLineEnds(InitialText, LineEnd::CRLF));
-        UndoMode = 0;
-        DontChange = false;
+        {
+            ProgramChange change(DontChange, UndoMode);
+            TextArea->setText(convertLineEnds(InitialText, LineEnd::CRLF));
+        }
         LineCount = TextArea->document()->blockCount();
+        // The size panel changes only with the line count, so a new text shows it here.
+        ShowDocSize(LineCount);
+        if (!self)
+            return false;
     }
     ColourScan();
     if (!self)

@@ -11,12 +11,14 @@
 #include "editor/busy_guard.h"
 #include "editor/colour_scan.h"
 #include "editor/document_window.h"
+#include "editor/program_change.h"
 #include "editor/template_model.h"
 
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 class QCloseEvent;
 class QResizeEvent;
@@ -204,6 +206,8 @@ public:
     void ColourLines(qsizetype FromLine, qsizetype ToLine);
     // Shows line LineNumber (1-based) in the default colour.
     void ClearLineColour(qsizetype LineNumber);
+    // The whole-document pass from a line (0-based) on, for a span without an end on it.
+    void ColourScanFromLine(qsizetype line);
 
     // -- caret and status panels --
     qsizetype CurrentLine();
@@ -260,6 +264,8 @@ protected:
 
 private:
     void setCaption(const QString &text);
+    // The whole-document pass, from a line (0-based) on.
+    void colourPass(bool forceColours, qsizetype fromLine);
     // Closes the window once its callers have returned (a template reader's Cancel).
     void closeLater();
     // The text area's text as it is written to the file (the script's own line ends).
@@ -270,6 +276,8 @@ private:
     bool m_closeDeferred = false;
     bool m_loaded = false;
     bool m_active = false;
+    // The whole-document pass's write of the colours, between its begin and end.
+    std::optional<ProgramChange> m_scanChange;
     // How the script was stored, so that it is written back the same way (new scripts: UTF-8
     // with LF, the platform's own).
     TextEncoding m_encoding;

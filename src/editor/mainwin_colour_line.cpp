@@ -7,11 +7,12 @@
 
 #include "common/settings.h"
 #include "editor/line_colour.h"
+#include "editor/program_change.h"
+#include "editor/yield.h"
 #include "editor/text_area_lines.h"
 #include "platform/rich_text_box.h"
 #include "platform/status_bar.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextDocument>
 #include <QPointer>
@@ -20,20 +21,6 @@
 namespace qv {
 
 namespace {
-
-// Sets a flag for the program's own change of the text and puts the old value back.
-template <class T>
-class FlagGuard {
-public:
-    FlagGuard(T &flag, T value) : m_flag(flag), m_old(flag) { m_flag = value; }
-    ~FlagGuard() { m_flag = m_old; }
-    FlagGuard(const FlagGuard &) = delete;
-    FlagGuard &operator=(const FlagGuard &) = delete;
-
-private:
-    T &m_flag;
-    T m_old;
-};
 
 QString progressText(qsizetype pos, qsizetype length)
 {
@@ -73,7 +60,7 @@ LineColourResult ColourLine(Mainwin &w, const QString &fragment, bool showProgre
     QPointer<Mainwin> self(&w);
     if (w.StatusBar)
         w.StatusBar->setSimpleText(QStringLiteral("Syntax Highlighting... [0% done]  (Esc to cancel)"));
-    QCoreApplication::processEvents();
+    yieldEvents(YieldMode::All);
     if (!self)
         return {};
     w.HighlightRunning = true;
@@ -84,7 +71,7 @@ LineColourResult ColourLine(Mainwin &w, const QString &fragment, bool showProgre
     shown.start();
     const LineColourResult res = colourer.colour(
         fragment, w.Synonyms, [&](qsizetype pos, qsizetype length) {
-            QCoreApplication::processEvents();
+            yieldEvents(YieldMode::All);
             if (!self || !w.HighlightRunning)
                 return false;
             if (shown.elapsed() >= 50 && w.StatusBar) {
@@ -116,8 +103,7 @@ void paintLinesFrom(Mainwin &w, qsizetype firstLine, std::vector<std::vector<qui
     const quint32 oldEnd = textlines::lineColours(*TextArea, lastLine).back();
     const quint32 newEnd = lines.back().back();
 
-    FlagGuard<bool> dc(w.DontChange, true);
-    FlagGuard<int> um(w.UndoMode, 2);
+    ProgramChange change(w.DontChange, w.UndoMode);
     for (std::size_t i = 0; i < lines.size(); ++i)
         textlines::setLineColours(*TextArea, firstLine + qsizetype(i), lines[i]);
     if (newEnd == oldEnd)
@@ -174,7 +160,17 @@ void Mainwin::ColourLines(qsizetype FromLine, qsizetype ToLine)
     if (!self)
         return;
     if (!res.complete) {
-        ColourScan(); // a span without an end: the whole document, which also thaws
+        // A span without an end: the whole-document pass, which also thaws. The text above
+        // cannot change, so it starts at the first line that pass would start afresh: back
+        // over lines whose line break is coloured (a span runs over it), and from the top when
+        // an end word is long enough for the search to go on past a line's start.
+        qsizetype from = first;
+        while (from > 0 && TextArea->lineEndColourIndex(from - 1) != 0)
+            --from;
+        for (const colWord &cw : ColWords)
+            if (cw.EndWord.size() > 6)
+                from = 0;
+        ColourScanFromLine(from);
         return;
     }
     if (TextArea->document()->revision() != revision || textlines::lineCount(*TextArea) != count) {

@@ -7,10 +7,10 @@
 #include "common/settings.h"
 #include "editor/frame_services.h"
 #include "editor/text_area_lines.h"
+#include "editor/yield.h"
 #include "platform/rich_text_box.h"
 #include "platform/status_bar.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace qv {
@@ -19,7 +19,7 @@ namespace {
 // Yields for the panels' repaint without taking keys typed meanwhile out of order.
 void yieldForPanels()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    yieldEvents(YieldMode::KeepInput);
 }
 } // namespace
 
@@ -35,9 +35,7 @@ qsizetype Mainwin::GetRTFPosition(qsizetype TextPos)
 
 qsizetype Mainwin::CurrentLine()
 {
-    QPointer<Mainwin> self(this);
-    yieldForPanels();
-    if (!self || !TextArea)
+    if (!TextArea)
         return 1;
     return GetRTFPosition(TextArea->SelStart()) + 1;
 }
@@ -56,9 +54,10 @@ void Mainwin::UpdateCoOrds()
     if (TextArea->SelStart() < LineStartText)
         LineStartRTF = 0;
     QPointer<Mainwin> self(this);
-    const qsizetype L = CurrentLine();
-    if (!self)
+    yieldForPanels();
+    if (!self || !TextArea)
         return;
+    const qsizetype L = CurrentLine();
     if (L != CaretLine) {
         LineStartRTF = 0;
         CaretLine = L;
