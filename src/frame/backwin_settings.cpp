@@ -35,6 +35,16 @@ QString writingMessage(const QString &status)
     return QStringLiteral("An error occured when writing the settings to the registry:\r\n") + status;
 }
 
+// Closes what is open, then names the failing step.
+void reportFailure(Registry &reg, HKEY &key, HKEY &sub, const QString &message, QWidget *parent)
+{
+    if (sub)
+        reg.RegCloseKey(sub);
+    if (key)
+        reg.RegCloseKey(key);
+    MsgBox(message, MsgBoxIcon::Critical, QStringLiteral("Quorvantine"), parent);
+}
+
 char flagByte(bool on)
 {
     return on ? char(0xFF) : char(0x00);
@@ -116,13 +126,7 @@ void BackWin::LoadSettings(QStringList &list)
     Registry &reg = *m_registry;
     HKEY key, sub;
     QString status;
-    auto fail = [&] {
-        if (sub)
-            reg.RegCloseKey(sub);
-        if (key)
-            reg.RegCloseKey(key);
-        MsgBox(readingMessage(status), MsgBoxIcon::Critical, QStringLiteral("Quorvantine"), this);
-    };
+    auto fail = [&] { reportFailure(reg, key, sub, readingMessage(status), this); };
 
     long result = m_registryLoadResult;
     if (result == ERROR_SUCCESS)
@@ -336,13 +340,7 @@ void BackWin::SaveSettings()
     Registry &reg = *m_registry;
     HKEY key, sub;
     QString status;
-    auto fail = [&] {
-        if (sub)
-            reg.RegCloseKey(sub);
-        if (key)
-            reg.RegCloseKey(key);
-        MsgBox(writingMessage(status), MsgBoxIcon::Critical, QStringLiteral("Quorvantine"), this);
-    };
+    auto fail = [&] { reportFailure(reg, key, sub, writingMessage(status), this); };
     // Removes every value, so that what is written is the whole list (a removed association
     // or recent file does not come back).
     auto clearValues = [&](const HKEY &k) {
