@@ -341,7 +341,7 @@ TEST_F(StartupTest, ExitStopsAtTheFirstRefusalAndWritesNothing)
     Mainwin *b = f.newDocument();
     Mainwin *c = f.newDocument();
     for (Mainwin *m : {a, b, c}) {
-        m->TextArea->setPlainText("typed");
+        m->TextArea->setText("typed");
         m->Saved = false;
     }
     QFile::remove(prog() + "/FileInfo.ini");
@@ -369,7 +369,7 @@ TEST_F(StartupTest, YesWithCancelledSaveDialogStopsTheExit)
 {
     BackWin &f = start();
     Mainwin *doc = documents(f).first();
-    doc->TextArea->setPlainText("precious");
+    doc->TextArea->setText("precious");
     doc->Saved = false;
     ScriptedMsgBox box;
     ScriptedDialogs dialogs;   // the save dialog is cancelled
@@ -377,5 +377,5 @@ TEST_F(StartupTest, YesWithCancelledSaveDialogStopsTheExit)
     EXPECT_FALSE(f.close());
     QCoreApplication::processEvents();
     ASSERT_EQ(documents(f).size(), 1);
-    EXPECT_EQ(documents(f).first()->TextArea->toPlainText(), "precious");
+    EXPECT_EQ(documents(f).first()->TextArea->Text(), "precious");
 }
