@@ -699,15 +699,29 @@ int RichTextBox::lineEndColourIndex(qsizetype line) const
 QString RichTextBox::textFromLine(qsizetype line) const
 {
     const QTextDocument *doc = document();
-    QTextBlock b = doc->findBlockByNumber(int(qMax<qsizetype>(0, line)));
-    QString out;
+    const QTextBlock b = doc->findBlockByNumber(int(qMax<qsizetype>(0, line)));
     if (!b.isValid())
-        return out;
-    out.reserve(qsizetype(doc->characterCount() - b.position()) + 2 * qsizetype(doc->blockCount() - b.blockNumber()));
-    for (; b.isValid(); b = b.next()) {
-        out += b.text();
-        out += QLatin1String("\r\n");
+        return QString();
+    // The raw text is one copy out of the document's buffer (block by block costs far more):
+    // the blocks with a paragraph separator between them, which becomes CR LF.
+    const QString raw = doc->toRawText();
+    const qsizetype from = qMin(qsizetype(b.position()), raw.size());
+    const qsizetype lines = doc->blockCount() - b.blockNumber();
+    QString out(raw.size() - from + lines + 2, Qt::Uninitialized);
+    const QChar *s = raw.constData();
+    QChar *d = out.data();
+    qsizetype k = 0;
+    for (qsizetype i = from; i < raw.size(); ++i) {
+        if (s[i] == QChar::ParagraphSeparator) {
+            d[k++] = QLatin1Char('\r');
+            d[k++] = QLatin1Char('\n');
+        } else {
+            d[k++] = s[i];
+        }
     }
+    d[k++] = QLatin1Char('\r'); // the last line's (the raw text leaves it out)
+    d[k++] = QLatin1Char('\n');
+    out.truncate(k);
     return out;
 }
 
