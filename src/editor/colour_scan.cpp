@@ -82,8 +82,8 @@ void Freeze(RichTextBox &box, int &Mode, FreezeState &state, YieldMode yieldMode
         state.SavedVScroll = box.vScroll();
         state.SavedHScroll = box.hScroll();
         box.setEnabled(false);
-        // Redrawing stops before the yield, so that what changed since the last paint is shown
-        // once, together with the new colours, when the text area thaws.
+        // Colour changes are held back from the yield on and shown together when the text
+        // area thaws: only the lines they touched are painted then.
         box.setRedraw(false);
         yieldEvents(yieldMode);
         return;
@@ -94,7 +94,6 @@ void Freeze(RichTextBox &box, int &Mode, FreezeState &state, YieldMode yieldMode
     box.setVScroll(state.SavedVScroll);
     box.setHScroll(state.SavedHScroll);
     box.setRedraw(true);
-    box.viewport()->update();
 }
 
 namespace {
