@@ -3,6 +3,8 @@
 
 #include "frame/backwin.h"
 
+#include "frame/frm_options.h"
+
 #include "common/file_parsing.h"
 #include "common/settings.h"
 #include "editor/mainwin.h"
@@ -159,10 +161,17 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
                 tool->setChecked(on);
             doc->WordWrap(on);
         }
-    } else if (is("Options") || is("miHAboutTemplate") || is("miHAbout") || is("Associations")
+    } else if (is("Options")) {
+        runtimeFlags().DialogCancelled = false;
+        {
+            frmOptions dialog(*this, this);
+            dialog.showModal();
+        }
+        if (!runtimeFlags().DialogCancelled)
+            ColourScanAll();
+    } else if (is("miHAboutTemplate") || is("miHAbout") || is("Associations")
                || is("miEditSynonyms")) {
-        // Options, about boxes, associations and the synonym editor: not part of the program
-        // yet.
+        // The about boxes, associations and the synonym editor: not part of the program yet.
     } else if (is("miLoadSynonyms")) {
         if (doc) {
             const QString file = GetOpenFile(QStringLiteral("Load Synonyms"),

@@ -158,15 +158,19 @@ public:
     explicit OptionButton(const QString &caption, QWidget *parent = nullptr);
     bool Value() const { return isChecked(); }
     void setValue(bool on);
+    // The caption as given; a long one is shown on as many lines as the button's width needs.
+    QString Caption() const { return m_caption; }
 signals:
     void Click();
 
 protected:
     void nextCheckState() override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     void clearSiblings();
     bool m_userClick = false;
+    QString m_caption;
 };
 
 // Frame: a captioned container; its option buttons are one group.
