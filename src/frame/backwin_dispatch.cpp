@@ -3,6 +3,7 @@
 
 #include "frame/backwin.h"
 
+#include "frame/frm_font_set.h"
 #include "frame/frm_options.h"
 
 #include "common/file_parsing.h"
@@ -89,7 +90,13 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
         return;
 
     if (is("fntSet")) {
-        // Fonts dialog: not part of the program yet.
+        runtimeFlags().DialogCancelled = false;
+        {
+            frmFontSet dialog(this);
+            dialog.showModal();
+        }
+        if (!runtimeFlags().DialogCancelled)
+            UpdateAllFonts();
     } else if (is("fntProportional")) {
         if (doc)
             setFontKind(tc, doc, 1);
