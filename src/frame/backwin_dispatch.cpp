@@ -3,6 +3,8 @@
 
 #include "frame/backwin.h"
 
+#include "frame/frm_about.h"
+#include "frame/frm_associations.h"
 #include "frame/frm_font_set.h"
 #include "frame/frm_options.h"
 
@@ -176,9 +178,14 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
         }
         if (!runtimeFlags().DialogCancelled)
             ColourScanAll();
-    } else if (is("miHAboutTemplate") || is("miHAbout") || is("Associations")
-               || is("miEditSynonyms")) {
-        // The about boxes, associations and the synonym editor: not part of the program yet.
+    } else if (is("miHAbout")) {
+        frmAbout dialog(this);
+        dialog.showModal();
+    } else if (is("Associations")) {
+        frmAssociations dialog(ExtraTemplates, this);
+        dialog.showModal();
+    } else if (is("miHAboutTemplate") || is("miEditSynonyms")) {
+        // The template information box and the synonym editor: not part of the program yet.
     } else if (is("miLoadSynonyms")) {
         if (doc) {
             const QString file = GetOpenFile(QStringLiteral("Load Synonyms"),
