@@ -207,7 +207,7 @@ std::optional<QFont> CommonDialog::getFont(const QFont &initFont, QWidget *paren
     return Font;
 }
 
-ScriptedDialogs::ScriptedDialogs()
+ScriptedDialogs::ScriptedDialogs() : m_previous(responder())
 {
     setDialogResponder([this](const DialogCall &call) {
         m_calls.push_back(call);
@@ -221,7 +221,7 @@ ScriptedDialogs::ScriptedDialogs()
 
 ScriptedDialogs::~ScriptedDialogs()
 {
-    setDialogResponder(nullptr);
+    setDialogResponder(m_previous);
 }
 
 } // namespace qv
