@@ -25,13 +25,22 @@ const QString kVersionComments;
 
 QString aboutVersionText()
 {
-    return QStringLiteral("Version ") + QString::number(kWriterVersionMajor) + QLatin1Char('.')
-         + QString::number(kWriterVersionMinor) + QLatin1Char(' ') + kVersionComments;
+    return QStringLiteral("Version ") + QString::number(kWriterVersionMajor) + QLatin1Char('.') +
+           QString::number(kWriterVersionMinor) + QLatin1Char(' ') + kVersionComments;
 }
 
-QString aboutWebSite() { return QStringLiteral(QV_ABOUT_WEBSITE); }
-QString aboutEmail() { return QStringLiteral(QV_ABOUT_EMAIL); }
-QString aboutCredit() { return QStringLiteral(QV_ABOUT_CREDIT); }
+QString aboutWebSite()
+{
+    return QStringLiteral(QV_ABOUT_WEBSITE);
+}
+QString aboutEmail()
+{
+    return QStringLiteral(QV_ABOUT_EMAIL);
+}
+QString aboutCredit()
+{
+    return QStringLiteral(QV_ABOUT_CREDIT);
+}
 
 frmAbout::frmAbout(QWidget *parent) : DialogForm(parent)
 {
@@ -39,33 +48,27 @@ frmAbout::frmAbout(QWidget *parent) : DialogForm(parent)
     setClientSizeTwips(5730, 3135);
     setFixedSize(size());
 
-    picIcon = new QLabel(this);
-    placeTwips(picIcon, 240, 240, 480, 480);
+    picIcon = placed(new QLabel(this), 240, 240, 480, 480);
     QIcon icon = QApplication::windowIcon();
     if (icon.isNull())
         icon = style()->standardIcon(QStyle::SP_FileDialogContentsView);
     picIcon->setPixmap(icon.pixmap(picIcon->size()));
 
-    lblTitle = new Label(QStringLiteral("Quorvantine\n") + aboutCredit(), this);
-    placeTwips(lblTitle, 1050, 240, 3885, 480);
+    lblTitle = placed(new Label(QStringLiteral("Quorvantine\n") + aboutCredit(), this), 1050, 240, 3885, 480);
     QFont big = lblTitle->font();
     big.setBold(true);
     lblTitle->setFont(big);
-    lblVersion = new Label(QStringLiteral("Version"), this);
-    placeTwips(lblVersion, 1050, 780, 3885, 225);
-    lblDescription = new Label(QStringLiteral("Templates used by Quorvantine have their own \"About\" information, "
-                                              "click the \"About Template\" item on the Help menu to display "
-                                              "this for the template in use."),
-                               this);
-    placeTwips(lblDescription, 1050, 1125, 3885, 630);
-    Label1 = new Label(QStringLiteral("Quorvantine homepage:"), this);
-    placeTwips(Label1, 120, 1980, 1695, 255);
-    WebSite = new LinkLabel(aboutWebSite(), this);
-    placeTwips(WebSite, 1980, 1980, 3615, 255);
-    Email = new LinkLabel(aboutEmail(), this);
-    placeTwips(Email, 60, 2880, 3000, 255);
-    cmdOK = new CommandButton(QStringLiteral("OK"), this);
-    placeTwips(cmdOK, 4245, 2625, 1260, 345);
+    lblVersion = placed(new Label(QStringLiteral("Version"), this), 1050, 780, 3885, 225);
+    lblDescription =
+        placed(new Label(QStringLiteral("Templates used by Quorvantine have their own \"About\" information, "
+                                        "click the \"About Template\" item on the Help menu to display "
+                                        "this for the template in use."),
+                         this),
+               1050, 1125, 3885, 630);
+    Label1 = placed(new Label(QStringLiteral("Quorvantine homepage:"), this), 120, 1980, 1695, 255);
+    WebSite = placed(new LinkLabel(aboutWebSite(), this), 1980, 1980, 3615, 255);
+    Email = placed(new LinkLabel(aboutEmail(), this), 60, 2880, 3000, 255);
+    cmdOK = placed(new CommandButton(QStringLiteral("OK"), this), 4245, 2625, 1260, 345);
     setDefaultButton(cmdOK);
     setCancelButton(cmdOK);
 

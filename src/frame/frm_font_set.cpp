@@ -30,14 +30,12 @@ frmFontSet::frmFontSet(QWidget *parent) : DialogForm(parent)
     buildFrame(fraFixed, QStringLiteral("Fixed Width Font"), 1140, txtFixed, cmdFixed, optFixed);
     buildFrame(fraDOS, QStringLiteral("DOS Font"), 2280, txtDOS, cmdDOS, optDOS);
 
-    chkOverride = new CheckBox(QStringLiteral("Override template suggested fonts with def. font"), this);
-    placeTwips(chkOverride, 180, 3420, 3915, 195 + 60);
-    cmdReset = new CommandButton(QStringLiteral("Reset Fonts"), this);
-    placeTwips(cmdReset, 60, 3780, 1035, 315);
-    OKButton = new CommandButton(QStringLiteral("OK"), this);
-    placeTwips(OKButton, 1500, 3720, 1275, 375);
-    CancelButton = new CommandButton(QStringLiteral("Cancel"), this);
-    placeTwips(CancelButton, 2880, 3720, 1275, 375);
+    chkOverride =
+        placed(new CheckBox(QStringLiteral("Override template suggested fonts with def. font"), this), 180,
+               3420, 3915, 195 + 60);
+    cmdReset = placed(new CommandButton(QStringLiteral("Reset Fonts"), this), 60, 3780, 1035, 315);
+    OKButton = placed(new CommandButton(QStringLiteral("OK"), this), 1500, 3720, 1275, 375);
+    CancelButton = placed(new CommandButton(QStringLiteral("Cancel"), this), 2880, 3720, 1275, 375);
     setDefaultButton(OKButton);
     setCancelButton(CancelButton);
     ComDlg.DialogTitle = QStringLiteral("Set Editor Font");
@@ -61,20 +59,14 @@ frmFontSet::frmFontSet(QWidget *parent) : DialogForm(parent)
 void frmFontSet::buildFrame(Frame *&frame, const QString &caption, int top, RichTextBox *&sample,
                             CommandButton *&button, OptionButton *&option)
 {
-    frame = new Frame(caption, this);
-    placeTwips(frame, 0, top, 4215, 1095);
-    auto *sampleLabel = new Label(QStringLiteral("Sample:"), frame);
-    placeTwips(sampleLabel, 660, 300, 615, 255);
-    sample = new RichTextBox(frame);
-    placeTwips(sample, 1380, 300, 2775, 675);
+    frame = placed(new Frame(caption, this), 0, top, 4215, 1095);
+    auto *sampleLabel = placed(new Label(QStringLiteral("Sample:"), frame), 660, 300, 615, 255);
+    sample = placed(new RichTextBox(frame), 1380, 300, 2775, 675);
     sample->setText(QStringLiteral("AaBbCcDd This is a sample"));
     sample->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    button = new CommandButton(QStringLiteral("Set Font"), frame);
-    placeTwips(button, 600, 600, 735, 375);
-    auto *defLabel = new Label(QStringLiteral("Def."), frame);
-    placeTwips(defLabel, 120, 540, 315, 195);
-    option = new OptionButton(QString(), frame);
-    placeTwips(option, 180, 780, 195, 195);
+    button = placed(new CommandButton(QStringLiteral("Set Font"), frame), 600, 600, 735, 375);
+    auto *defLabel = placed(new Label(QStringLiteral("Def."), frame), 120, 540, 315, 195);
+    option = placed(new OptionButton(QString(), frame), 180, 780, 195, 195);
 }
 
 FontSetting frmFontSet::sampleFont(const RichTextBox *sample)

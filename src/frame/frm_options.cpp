@@ -32,57 +32,46 @@ frmOptions::frmOptions(BackWin &frame, QWidget *parent) : DialogForm(parent), m_
     setClientSizeTwips(6675, 3435);
     setFixedSize(size());
 
-    SynHighlight = new Frame(QStringLiteral("Syntax Highlighting"), this);
-    placeTwips(SynHighlight, 60, 0, 4215, 2175);
-    optFull = new OptionButton(QStringLiteral("&Full (can be slow on older computers)"), SynHighlight);
-    placeTwips(optFull, 60, 240, 2955, 255);
-    optEdit = new OptionButton(QStringLiteral("Single line whilst &editing - will highlight on load, "
-                                              "then only update single lines as edited"),
-                               SynHighlight);
-    placeTwips(optEdit, 60, 660, 4095, 435);
-    optReduced = new OptionButton(QStringLiteral("&Single line (always) - note this will not highlight "
-                                                 "new or opened files until each line is edited"),
-                                  SynHighlight);
-    placeTwips(optReduced, 60, 1260, 4095, 435);
-    optNone = new OptionButton(QStringLiteral("&None"), SynHighlight);
-    placeTwips(optNone, 60, 1800, 3555, 255);
+    SynHighlight = placed(new Frame(QStringLiteral("Syntax Highlighting"), this), 60, 0, 4215, 2175);
+    optFull = placed(new OptionButton(QStringLiteral("&Full (can be slow on older computers)"), SynHighlight),
+                     60, 240, 2955, 255);
+    optEdit = placed(new OptionButton(QStringLiteral("Single line whilst &editing - will highlight on load, "
+                                                     "then only update single lines as edited"),
+                                      SynHighlight),
+                     60, 660, 4095, 435);
+    optReduced =
+        placed(new OptionButton(QStringLiteral("&Single line (always) - note this will not highlight "
+                                               "new or opened files until each line is edited"),
+                                SynHighlight),
+               60, 1260, 4095, 435);
+    optNone = placed(new OptionButton(QStringLiteral("&None"), SynHighlight), 60, 1800, 3555, 255);
 
-    TabFrame = new Frame(QStringLiteral("Tabs"), this);
-    placeTwips(TabFrame, 4320, 0, 2295, 1095);
-    AutoIndentBox = new CheckBox(QStringLiteral("Auto &Indent on new line"), TabFrame);
-    placeTwips(AutoIndentBox, 120, 300, 2055, 255);
-    Label2 = new Label(QStringLiteral("Tab &Width:"), TabFrame);
-    placeTwips(Label2, 120, 720, 855, 195);
-    TabWidth = new TextBox(TabFrame);
-    placeTwips(TabWidth, 1020, 660, 375, 315);
+    TabFrame = placed(new Frame(QStringLiteral("Tabs"), this), 4320, 0, 2295, 1095);
+    AutoIndentBox =
+        placed(new CheckBox(QStringLiteral("Auto &Indent on new line"), TabFrame), 120, 300, 2055, 255);
+    Label2 = placed(new Label(QStringLiteral("Tab &Width:"), TabFrame), 120, 720, 855, 195);
+    TabWidth = placed(new TextBox(TabFrame), 1020, 660, 375, 315);
     Label2->setBuddyControl(TabWidth);
-    Label3 = new Label(QStringLiteral("characters"), TabFrame);
-    placeTwips(Label3, 1440, 720, 750, 195);
+    Label3 = placed(new Label(QStringLiteral("characters"), TabFrame), 1440, 720, 750, 195);
 
-    optNewLineForEnter = new CheckBox(QString(), this);
-    placeTwips(optNewLineForEnter, 4320, 1200, 195, 195);
-    Label4 = new Label(QStringLiteral("When displaying a popup list, and Enter is typed, do not make a "
-                                      "new line, just complete the selected item"),
-                       this);
-    placeTwips(Label4, 4560, 1140, 1995, 855);
+    optNewLineForEnter = placed(new CheckBox(QString(), this), 4320, 1200, 195, 195);
+    Label4 =
+        placed(new Label(QStringLiteral("When displaying a popup list, and Enter is typed, do not make a "
+                                        "new line, just complete the selected item"),
+                         this),
+               4560, 1140, 1995, 855);
 
-    fraUnknown = new Frame(QStringLiteral("Unknown File Types"), this);
-    placeTwips(fraUnknown, 60, 2220, 5115, 1155);
-    Label1 = new Label(QStringLiteral("When opening a file with no template associated:"), fraUnknown);
-    placeTwips(Label1, 120, 240, 3555, 195);
-    optAsk = new OptionButton(QStringLiteral("&Ask which template to use"), fraUnknown);
-    placeTwips(optAsk, 120, 480, 2235, 195);
-    optUse = new OptionButton(QStringLiteral("&Use this template:"), fraUnknown);
-    placeTwips(optUse, 120, 780, 1575, 195);
-    cmbDefTemp = new ComboBox(fraUnknown);
-    placeTwips(cmbDefTemp, 1680, 720, 3075, 315);
-    cmdBrowse = new CommandButton(QStringLiteral("..."), fraUnknown);
-    placeTwips(cmdBrowse, 4740, 720, 255, 315);
+    fraUnknown = placed(new Frame(QStringLiteral("Unknown File Types"), this), 60, 2220, 5115, 1155);
+    Label1 = placed(new Label(QStringLiteral("When opening a file with no template associated:"), fraUnknown),
+                    120, 240, 3555, 195);
+    optAsk = placed(new OptionButton(QStringLiteral("&Ask which template to use"), fraUnknown), 120, 480,
+                    2235, 195);
+    optUse = placed(new OptionButton(QStringLiteral("&Use this template:"), fraUnknown), 120, 780, 1575, 195);
+    cmbDefTemp = placed(new ComboBox(fraUnknown), 1680, 720, 3075, 315);
+    cmdBrowse = placed(new CommandButton(QStringLiteral("..."), fraUnknown), 4740, 720, 255, 315);
 
-    OKButton = new CommandButton(QStringLiteral("OK"), this);
-    placeTwips(OKButton, 5340, 2460, 1275, 375);
-    CancelButton = new CommandButton(QStringLiteral("Cancel"), this);
-    placeTwips(CancelButton, 5340, 3000, 1275, 375);
+    OKButton = placed(new CommandButton(QStringLiteral("OK"), this), 5340, 2460, 1275, 375);
+    CancelButton = placed(new CommandButton(QStringLiteral("Cancel"), this), 5340, 3000, 1275, 375);
     setDefaultButton(OKButton);
     setCancelButton(CancelButton);
 
@@ -124,8 +113,8 @@ void frmOptions::Form_Load()
 
 void frmOptions::cmdBrowse_Click()
 {
-    const QString file = m_frame.GetOpenFile(QStringLiteral("Select Template"),
-                                             QStringLiteral("Template Definition File"), QStringLiteral("def"));
+    const QString file = m_frame.GetOpenFile(
+        QStringLiteral("Select Template"), QStringLiteral("Template Definition File"), QStringLiteral("def"));
     if (!file.isEmpty())
         cmbDefTemp->setText(file);
 }
@@ -164,7 +153,8 @@ void frmOptions::OKButton_Click()
     // 5. Tab width: a width the settings byte cannot keep, or that makes Tab meaningless, is
     // refused like a text that is no number; the other options are still taken.
     if (const std::optional<double> v = numericValue(TabWidth->Text()); !v) {
-        MsgBox(QStringLiteral("Tab Width was not changed (not a numeric value)"), MsgBoxButtons::OKOnly, kTitle, this);
+        MsgBox(QStringLiteral("Tab Width was not changed (not a numeric value)"), MsgBoxButtons::OKOnly,
+               kTitle, this);
     } else if (const double w = roundHalfEven(*v); w < 1 || w > 255) {
         MsgBox(QStringLiteral("Tab Width was not changed (it must be from 1 to 255)"), MsgBoxButtons::OKOnly,
                kTitle, this);

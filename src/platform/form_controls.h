@@ -75,6 +75,13 @@ public:
     void setClientSizeTwips(int width, int height);
     void setMinimumClientSizeTwips(int width, int height);
     void placeTwips(QWidget *w, int left, int top, int width, int height) const;
+    // placeTwips for a control just made: returns it.
+    template <class W>
+    W *placed(W *w, int left, int top, int width, int height) const
+    {
+        placeTwips(w, left, top, width, height);
+        return w;
+    }
     int ScaleWidth() const;  // client width in twips
     int ScaleHeight() const; // client height in twips
     int toPixelsX(double twips) const;

@@ -3,6 +3,8 @@
 
 #include "open_fixture.h"
 
+#include "dialog_helpers.h"
+
 #include "frame/frm_font_set.h"
 #include "platform/rich_text_box.h"
 #include "support/modal_driver.h"
@@ -154,14 +156,9 @@ TEST_F(FontsDialog, DefaultOptionsAcrossFrames)
 
 TEST_F(FontsDialog, OkReachesEveryOpenDocumentCancelAndCloseBoxDoNot)
 {
-    const QString one = addScript("one.aaa");
-    const QString two = addScript("two.aaa");
-    frame().OpenFile(one);
-    frame().OpenFile(two);
-    ASSERT_EQ(windowsOf(one).size(), 1);
-    ASSERT_EQ(windowsOf(two).size(), 1);
-    RichTextBox *a = windowsOf(one).first()->TextArea;
-    RichTextBox *b = windowsOf(two).first()->TextArea;
+    RichTextBox *a = qvtest::openScript(frame(), addScript("one.aaa", "key other\n"));
+    RichTextBox *b = qvtest::openScript(frame(), addScript("two.aaa", "key other\n"));
+    ASSERT_TRUE(a && b);
     ASSERT_EQ(a->font().family(), "DejaVu Sans Mono") << "documents use the fixed-width kind";
 
     QFont chosen("DejaVu Serif");

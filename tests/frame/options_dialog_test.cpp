@@ -2,6 +2,8 @@
 
 #include "open_fixture.h"
 
+#include "dialog_helpers.h"
+
 #include "frame/frm_options.h"
 #include "platform/rich_text_box.h"
 #include "support/modal_driver.h"
@@ -251,14 +253,9 @@ TEST_F(OptionsDialog, TabWidthIsANumberFromOneTo255)
 TEST_F(OptionsDialog, OkRecoloursEveryDocumentCancelAndCloseBoxChangeNothing)
 {
     settings().UseColours = false;
-    const QString one = addScript("one.aaa", "key other\n");
-    const QString two = addScript("two.bbb", "key other\n");
-    frame().OpenFile(one);
-    frame().OpenFile(two);
-    ASSERT_EQ(windowsOf(one).size(), 1);
-    ASSERT_EQ(windowsOf(two).size(), 1);
-    RichTextBox *a = windowsOf(one).first()->TextArea;
-    RichTextBox *b = windowsOf(two).first()->TextArea;
+    RichTextBox *a = qvtest::openScript(frame(), addScript("one.aaa", "key other\n"));
+    RichTextBox *b = qvtest::openScript(frame(), addScript("two.bbb", "key other\n"));
+    ASSERT_TRUE(a && b);
     ASSERT_EQ(a->colourIndexAt(4), 0);
 
     auto changeEverything = [](frmOptions &d) {
