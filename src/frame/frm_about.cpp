@@ -1,7 +1,7 @@
 #include "frame/frm_about.h"
 
 #include "platform/shell_open.h"
-#include "templates/template_writer.h"
+#include "editor/template_file.h"
 
 #include <QApplication>
 #include <QStyle>

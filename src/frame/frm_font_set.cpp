@@ -60,12 +60,13 @@ void frmFontSet::buildFrame(Frame *&frame, const QString &caption, int top, Rich
                             CommandButton *&button, OptionButton *&option)
 {
     frame = placed(new Frame(caption, this), 0, top, 4215, 1095);
-    auto *sampleLabel = placed(new Label(QStringLiteral("Sample:"), frame), 660, 300, 615, 255);
-    sample = placed(new RichTextBox(frame), 1380, 300, 2775, 675);
+    placed(new Label(QStringLiteral("Sample:"), frame), 660, 300, 615, 255);
+    sample = new RichTextBox(frame);
+    placeTwips(sample->widget(), 1380, 300, 2775, 675);
     sample->setText(QStringLiteral("AaBbCcDd This is a sample"));
-    sample->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    sample->setWordWrap(true);
     button = placed(new CommandButton(QStringLiteral("Set Font"), frame), 600, 600, 735, 375);
-    auto *defLabel = placed(new Label(QStringLiteral("Def."), frame), 120, 540, 315, 195);
+    placed(new Label(QStringLiteral("Def."), frame), 120, 540, 315, 195);
     option = placed(new OptionButton(QString(), frame), 180, 780, 195, 195);
 }
 
