@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const bool once = [] {
-        qv::setMsgBoxResponder([](const qv::MsgBoxCall &) { return int(qv::vbOK); });
+        qv::setMsgBoxResponder([](const qv::MsgBoxCall &) { return qv::MsgBoxResult::OK; });
         return true;
     }();
     (void)once;

@@ -11,7 +11,7 @@ namespace qv {
 
 struct FontSetting {
     QString Name;
-    int Size = 10;
+    double Size = 10;   // points; a fraction such as 10.5 is kept
     bool Bold = false;
     bool Italic = false;
     bool Strikethrough = false;

@@ -1,11 +1,9 @@
 #include "editor/colour_scan.h"
 
-#include "editor/busy_guard.h"
 #include "platform/companion.h"
 #include "platform/rich_text_box.h"
 #include "platform/rtf_dialect.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <cmath>
@@ -76,7 +74,7 @@ QString AddRtfColours(const QString &rtf, Collection<quint32> &NewColours)
     return rtf.left(end) + entries + rtf.mid(end);
 }
 
-void Freeze(RichTextBox &box, int &Mode, FreezeState &state, const std::function<void()> &yield)
+void Freeze(RichTextBox &box, int &Mode, FreezeState &state, YieldMode yieldMode)
 {
     if (Mode == 2) {
         state.SavedSelStart = box.SelStart();
@@ -87,10 +85,7 @@ void Freeze(RichTextBox &box, int &Mode, FreezeState &state, const std::function
         // Redrawing stops before the yield, so that what changed since the last paint is shown
         // once, together with the new colours, when the text area thaws.
         box.setRedraw(false);
-        if (yield)
-            yield();
-        else
-            QCoreApplication::processEvents();
+        yieldEvents(yieldMode);
         return;
     }
     box.setEnabled(true);
@@ -108,18 +103,38 @@ ColourScanResult ColourScan(RichTextBox &box, const ColourRules &rules, ColourSc
         return ColourScanResult::NothingToDo;
     if (ctx.passRunning)
         return ColourScanResult::Refused;
-    BusyGuard busy(ctx.busy);
-    ctx.passRunning = true;
+    // The context belongs to the owner: once the owner or the box is gone, neither is touched.
     QPointer<RichTextBox> self(&box);
-    auto yield = [&ctx]() {
-        if (ctx.yield)
-            ctx.yield();
-        else
-            QCoreApplication::processEvents();
+    const bool owned = ctx.owner != nullptr;
+    const QPointer<QObject> owner(ctx.owner);
+    auto alive = [&] { return self && (!owned || owner); };
+    // Ends the pass: the box thaws and the status bar and flags are put back, as far as they
+    // are still there.
+    auto finish = [&](ColourScanResult result) {
+        if (owned && !owner)
+            return ColourScanResult::Gone;
+        if (self) {
+            int thaw = 1;
+            Freeze(box, thaw, ctx.freeze);
+        }
+        if (ctx.setStatusSimple)
+            ctx.setStatusSimple(false);
+        if (ctx.setStatusText)
+            ctx.setStatusText(QString());
+        ctx.running() = false;
+        ctx.passRunning = false;
+        --ctx.busy;
+        if (self)
+            box.setFocus();
+        return self ? result : ColourScanResult::Gone;
     };
+    ++ctx.busy;
+    ctx.passRunning = true;
 
     int mode = 2;
-    Freeze(box, mode, ctx.freeze, yield);
+    Freeze(box, mode, ctx.freeze);
+    if (!alive())
+        return finish(ColourScanResult::Gone);
     if (ctx.setStatusSimple)
         ctx.setStatusSimple(true);
     if (ctx.setStatusText)
@@ -127,57 +142,39 @@ ColourScanResult ColourScan(RichTextBox &box, const ColourRules &rules, ColourSc
     ctx.running() = true;
 
     ColourScanResult result = ColourScanResult::Done;
-    if (!self) {
-        result = ColourScanResult::Gone;
-    } else {
-        const QString rtfText = box.TextRTF();
-        const quint64 revision = box.revision();
-        if (!rtfText.isEmpty()) {
-            QElapsedTimer clock;
-            clock.start();
-            const ColourEngine engine(rules);
-            const ColourEngine::Result out = engine.run(rtfText, [&](qsizetype pos, qsizetype length) {
-                if (clock.elapsed() < ctx.yieldIntervalMs)
-                    return true;
-                clock.restart();
-                yield();
-                if (!self)
-                    return false;
-                if (!ctx.running())
-                    return false;
-                if (ctx.setStatusText)
-                    ctx.setStatusText(progressText(pos, length));
+    const QString rtfText = box.TextRTF();
+    const quint64 revision = box.revision();
+    if (!rtfText.isEmpty()) {
+        QElapsedTimer clock;
+        clock.start();
+        const ColourEngine engine(rules);
+        const ColourEngine::Result out = engine.run(rtfText, [&](qsizetype pos, qsizetype length) {
+            if (clock.elapsed() < ctx.yieldIntervalMs)
                 return true;
-            });
-            if (!self) {
-                result = ColourScanResult::Gone;
-            } else if (box.revision() != revision) {
-                result = ColourScanResult::Stale; // an edit came in meanwhile: keep it
-            } else {
-                if (out.cancelled)
-                    result = ColourScanResult::Cancelled;
-                if (ctx.beginProgramChange)
-                    ctx.beginProgramChange();
-                box.setTextRTF(out.rtf);
-                if (ctx.endProgramChange)
-                    ctx.endProgramChange();
-            }
+            clock.restart();
+            yieldEvents(YieldMode::All);
+            if (!alive() || !ctx.running())
+                return false;
+            if (ctx.setStatusText)
+                ctx.setStatusText(progressText(pos, length));
+            return true;
+        });
+        if (!alive())
+            return finish(ColourScanResult::Gone);
+        if (box.revision() != revision) {
+            result = ColourScanResult::Stale; // an edit came in meanwhile: keep it
+        } else {
+            if (out.cancelled)
+                result = ColourScanResult::Cancelled;
+            if (ctx.beginProgramChange)
+                ctx.beginProgramChange();
+            box.setTextRTF(out.rtf);
+            if (ctx.endProgramChange)
+                ctx.endProgramChange();
         }
     }
 
-    if (self) {
-        int thaw = 1;
-        Freeze(box, thaw, ctx.freeze, yield);
-    }
-    if (ctx.setStatusSimple)
-        ctx.setStatusSimple(false);
-    if (ctx.setStatusText)
-        ctx.setStatusText(QString());
-    ctx.running() = false;
-    ctx.passRunning = false;
-    if (self)
-        box.setFocus();
-    return result;
+    return finish(result);
 }
 
 } // namespace qv

@@ -6,8 +6,10 @@
 
 #include "common/collection.h"
 #include "editor/colour_engine.h"
+#include "editor/yield.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <functional>
 
@@ -39,8 +41,9 @@ struct ColourScanContext {
     // Around the program's own write of the RTF (DontChange := True, UndoMode := 2 and back).
     std::function<void()> beginProgramChange;
     std::function<void()> endProgramChange;
-    // Runs pending events; the default is QCoreApplication::processEvents().
-    std::function<void()> yield;
+    // The object this context is part of (the window): when it goes during a yield the pass
+    // stops without touching the context again.
+    QObject *owner = nullptr;
     int yieldIntervalMs = 20;
 };
 
@@ -81,7 +84,8 @@ int ColourIndex(const QString &rtf, int PaletteIndex, const QList<quint32> &pale
 QString AddRtfColours(const QString &rtf, Collection<quint32> &NewColours);
 
 // Mode 2 freezes the text area (keeps selection and scroll, blocks input, yields once, stops
-// redrawing); any other mode thaws it and puts selection and scroll back.
-void Freeze(RichTextBox &box, int &Mode, FreezeState &state, const std::function<void()> &yield = {});
+// redrawing); any other mode thaws it and puts selection and scroll back. After a freeze the
+// caller re-checks box and state: they may be gone.
+void Freeze(RichTextBox &box, int &Mode, FreezeState &state, YieldMode yieldMode = YieldMode::All);
 
 } // namespace qv

@@ -7,6 +7,8 @@
 #include "editor/frame_services.h"
 #include "editor/popup_windows.h"
 #include "editor/colour_scan.h"
+#include "editor/program_change.h"
+#include "editor/yield.h"
 #include "platform/msg_box.h"
 #include "platform/rich_text_box.h"
 #include "platform/status_bar.h"
@@ -20,6 +22,7 @@
 #include "common/safe_file.h"
 #include <QScrollBar>
 #include <QTimer>
+#include <optional>
 
 namespace qv {
 
@@ -50,7 +53,7 @@ private:
 QFont fontOf(const FontSetting &f, bool fixed)
 {
     QFont font(f.Name);
-    font.setPointSize(f.Size > 0 ? f.Size : 10);
+    font.setPointSizeF(f.Size > 0 ? f.Size : 10);
     font.setBold(f.Bold);
     font.setItalic(f.Italic);
     font.setStrikeOut(f.Strikethrough);
@@ -117,7 +120,7 @@ void Mainwin::Form_Load()
     TwipsY = 1440.0 / logicalDpiY();
     TextArea->setLineWrapMode(QPlainTextEdit::NoWrap);
     StatusBar = &m_frame.frameStatusBar();
-    StatusBar->setStyle(sbrNormal);
+    StatusBar->setStyle(BarStyle::Normal);
     tmrWait = new SubTimer(this);
 }
 
@@ -127,10 +130,10 @@ void Mainwin::Form_Activate()
     // The panels show this window's caret, selection and size, not the last window's.
     QPointer<Mainwin> self(this);
     if (TextArea) {
-        const bool oldDontChange = DontChange;
-        DontChange = true;
-        TextArea_SelChange();
-        DontChange = oldDontChange;
+        {
+            ProgramChange change(DontChange, UndoMode);
+            TextArea_SelChange();
+        }
         UpdateCoOrds();
         if (!self || !TextArea)
             return;
@@ -140,7 +143,7 @@ void Mainwin::Form_Activate()
     }
     ShowTemplateName();
     StatusBar = &m_frame.frameStatusBar();
-    StatusBar->setStyle(sbrNormal);
+    StatusBar->setStyle(BarStyle::Normal);
     if (StatusPanel *ins = StatusBar->panel(6))
         ins->setEnabled(Overtype);
     m_frame.UpdateWindowTabs(nullptr);
@@ -170,18 +173,18 @@ void Mainwin::Form_Unload(bool &Cancel)
 {
     unloadPopupWindows();
 
-    const int ask = vbYesNoCancel | vbQuestion | vbDefaultButton3;
+    const int ask = MsgBoxButtons::YesNoCancel | MsgBoxIcon::Question | MsgBoxDefault::Button3;
     if (!Saved) {
         SetFocus();
         const int answer = MsgBox(QStringLiteral("Save changes to ") + caption() +
                                       QStringLiteral(" before closing?"),
                                   ask, kTitle, this);
-        if (answer == vbCancel) {
+        if (answer == MsgBoxResult::Cancel) {
             Cancel = true;
             return;
         }
         // A save that did not happen (dialog cancelled, write failed) keeps the window.
-        if (answer == vbYes && !SaveFile(CurFileName)) {
+        if (answer == MsgBoxResult::Yes && !SaveFile(CurFileName)) {
             Cancel = true;
             return;
         }
@@ -190,11 +193,11 @@ void Mainwin::Form_Unload(bool &Cancel)
         const int answer = MsgBox(QStringLiteral("Save changes to Synonyms for ") + caption() +
                                       QStringLiteral("?"),
                                   ask, kTitle, this);
-        if (answer == vbCancel) {
+        if (answer == MsgBoxResult::Cancel) {
             Cancel = true;
             return;
         }
-        if (answer == vbYes && !SaveSynonyms(CurSFileName)) {
+        if (answer == MsgBoxResult::Yes && !SaveSynonyms(CurSFileName)) {
             Cancel = true;
             return;
         }
@@ -210,7 +213,7 @@ void Mainwin::Form_Unload(bool &Cancel)
     }
 
     if (StatusBar) {
-        StatusBar->setStyle(sbrSimple);
+        StatusBar->setStyle(BarStyle::Simple);
         StatusBar = nullptr;
     }
     if (m_frame.loadedWindowCount() < 3)
@@ -295,19 +298,14 @@ void Mainwin::ColourScan(bool forceColours)
 {
     ColourScanContext &ctx = colourContext;
     ctx.runningFlag = &HighlightRunning;
+    ctx.owner = this;
     if (!ctx.setStatusSimple) {
         ctx.setStatusSimple = [this](bool simple) {
-            m_frame.frameStatusBar().setStyle(simple ? sbrSimple : sbrNormal);
+            m_frame.frameStatusBar().setStyle(simple ? BarStyle::Simple : BarStyle::Normal);
         };
         ctx.setStatusText = [this](const QString &t) { m_frame.frameStatusBar().setSimpleText(t); };
-        ctx.beginProgramChange = [this]() {
-            DontChange = true;
-            UndoMode = 2;
-        };
-        ctx.endProgramChange = [this]() {
-            UndoMode = 0;
-            DontChange = false;
-        };
+        ctx.beginProgramChange = [this]() { m_scanChange.emplace(DontChange, UndoMode); };
+        ctx.endProgramChange = [this]() { m_scanChange.reset(); };
     }
     const ColourRules rules = ColourRules::from(ColWords, Delimeters, CaseSensitive, Colours,
                                                 forceColours || settings().UseColours);
@@ -328,11 +326,8 @@ void Mainwin::Freeze(int mode)
         return;
     // Typed keys wait in the queue through the yield instead of hitting the disabled text
     // area, so nothing typed during a line's colouring is lost.
-    const std::function<void()> yield = colourContext.yield ? colourContext.yield : [] {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
     QPointer<Mainwin> self(this);
-    qv::Freeze(*TextArea, mode, colourContext.freeze, yield);
+    qv::Freeze(*TextArea, mode, colourContext.freeze, YieldMode::KeepInput);
     if (!self)
         return;
     const FreezeState &f = colourContext.freeze;
@@ -349,10 +344,7 @@ void Mainwin::UpdateFont()
     Freeze(2);
     if (!self)
         return;
-    const bool oldDontChange = DontChange;
-    const int oldUndoMode = UndoMode;
-    DontChange = true;
-    UndoMode = 2;
+    std::optional<ProgramChange> change(std::in_place, DontChange, UndoMode);
     const Settings &s = settings();
     switch (UseFont) {
     case 1: TextArea->setFont(fontOf(s.ProportionalFont, false)); break;
@@ -361,8 +353,7 @@ void Mainwin::UpdateFont()
     default: break;
     }
     // Colours live beside the text, so the widget's font is every character's font.
-    UndoMode = oldUndoMode == 2 ? 2 : 0;
-    DontChange = oldDontChange;
+    change.reset();
     Freeze(1);
     SetFocus();
 }
@@ -385,18 +376,17 @@ void Mainwin::OpenFile(const QString &FileName)
     QString text;
     TextEncoding found;
     const bool ok = readTextFile(FileName, &text, &found);
-    DontChange = true;
-    UndoMode = 2;
-    if (ok) {
-        m_encoding = found;
-        TextArea->setText(convertLineEnds(text, LineEnd::CRLF));
-    } else {
-        TextArea->setText(QString());
+    {
+        ProgramChange change(DontChange, UndoMode);
+        if (ok) {
+            m_encoding = found;
+            TextArea->setText(convertLineEnds(text, LineEnd::CRLF));
+        } else {
+            TextArea->setText(QString());
+        }
     }
-    UndoMode = 0;
-    DontChange = false;
     if (!ok)
-        MsgBox(QStringLiteral("Could not read ") + FileName, vbCritical, kTitle, this);
+        MsgBox(QStringLiteral("Could not read ") + FileName, MsgBoxIcon::Critical, kTitle, this);
     if (!self)
         return;
 
@@ -434,7 +424,7 @@ bool Mainwin::SaveFile(const QString &FileName)
     const QByteArray bytes = encodeText(fileText(), m_encoding, &used);
     QString error;
     if (!writeWholeFile(name, bytes, &error)) {
-        MsgBox(QStringLiteral("Could not save ") + name + QStringLiteral(": ") + error, vbCritical,
+        MsgBox(QStringLiteral("Could not save ") + name + QStringLiteral(": ") + error, MsgBoxIcon::Critical,
                kTitle, this);
         return false;
     }
@@ -462,7 +452,7 @@ void Mainwin::EnableButtons()
     t.setEnabled(QStringLiteral("miUndo"), !UndoList.isEmpty());
     t.setEnabled(QStringLiteral("miRedo"), !RedoList.isEmpty());
     StatusBar = &m_frame.frameStatusBar();
-    StatusBar->setStyle(sbrNormal);
+    StatusBar->setStyle(BarStyle::Normal);
 
     for (const char *name : {"miFind", "miReplace", "miFindNext", "miSelectAll", "miPaste", "miCopy", "miCut"})
         t.setEnabled(QString::fromLatin1(name), true);
@@ -499,7 +489,7 @@ void Mainwin::DisableButtons()
 void Mainwin::ShowTemplateName()
 {
     StatusBar = &m_frame.frameStatusBar();
-    StatusBar->setStyle(sbrNormal);
+    StatusBar->setStyle(BarStyle::Normal);
     if (TName.isEmpty())
         TName = QStringLiteral("<none>");
     StatusBar->setPanelText(QStringLiteral("Template"),
@@ -526,7 +516,7 @@ bool Mainwin::SetTemplate(QString FileName, bool NoInitialText)
             return;
         if (MsgBox(QStringLiteral("Would you like to use this template for all .") + ext +
                        QStringLiteral(" files?"),
-                   vbYesNo | vbQuestion, kTitle, this) == vbYes) {
+                   MsgBoxButtons::YesNo | MsgBoxIcon::Question, kTitle, this) == MsgBoxResult::Yes) {
             Template t;
             t.FileName = chosen;
             t.Extension = ext;
@@ -548,15 +538,14 @@ bool Mainwin::SetTemplate(QString FileName, bool NoInitialText)
         return true;
 
     RtfColourTable = BuildColourTable(Colours);
-    QCoreApplication::processEvents();
+    yieldEvents(YieldMode::All);
     if (!self)
         return false;
     if (TextArea->Text().isEmpty() && !InitialText.isEmpty()) {
-        DontChange = true;
-        UndoMode = 2;
-        TextArea->setText(convertLineEnds(InitialText, LineEnd::CRLF));
-        UndoMode = 0;
-        DontChange = false;
+        {
+            ProgramChange change(DontChange, UndoMode);
+            TextArea->setText(convertLineEnds(InitialText, LineEnd::CRLF));
+        }
         LineCount = TextArea->document()->blockCount();
     }
     ColourScan();

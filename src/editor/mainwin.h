@@ -11,12 +11,14 @@
 #include "editor/busy_guard.h"
 #include "editor/colour_scan.h"
 #include "editor/document_window.h"
+#include "editor/program_change.h"
 #include "editor/template_model.h"
 
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
 
 class QCloseEvent;
 class QResizeEvent;
@@ -270,6 +272,8 @@ private:
     bool m_closeDeferred = false;
     bool m_loaded = false;
     bool m_active = false;
+    // The whole-document pass's write of the colours, between its begin and end.
+    std::optional<ProgramChange> m_scanChange;
     // How the script was stored, so that it is written back the same way (new scripts: UTF-8
     // with LF, the platform's own).
     TextEncoding m_encoding;

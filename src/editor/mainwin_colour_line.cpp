@@ -7,11 +7,12 @@
 
 #include "common/settings.h"
 #include "editor/line_colour.h"
+#include "editor/program_change.h"
+#include "editor/yield.h"
 #include "editor/text_area_lines.h"
 #include "platform/rich_text_box.h"
 #include "platform/status_bar.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTextDocument>
 #include <QPointer>
@@ -20,20 +21,6 @@
 namespace qv {
 
 namespace {
-
-// Sets a flag for the program's own change of the text and puts the old value back.
-template <class T>
-class FlagGuard {
-public:
-    FlagGuard(T &flag, T value) : m_flag(flag), m_old(flag) { m_flag = value; }
-    ~FlagGuard() { m_flag = m_old; }
-    FlagGuard(const FlagGuard &) = delete;
-    FlagGuard &operator=(const FlagGuard &) = delete;
-
-private:
-    T &m_flag;
-    T m_old;
-};
 
 QString progressText(qsizetype pos, qsizetype length)
 {
@@ -73,18 +60,18 @@ LineColourResult ColourLine(Mainwin &w, const QString &fragment, bool showProgre
     QPointer<Mainwin> self(&w);
     if (w.StatusBar)
         w.StatusBar->setSimpleText(QStringLiteral("Syntax Highlighting... [0% done]  (Esc to cancel)"));
-    QCoreApplication::processEvents();
+    yieldEvents(YieldMode::All);
     if (!self)
         return {};
     w.HighlightRunning = true;
     if (w.StatusBar)
-        w.StatusBar->setStyle(sbrSimple);
+        w.StatusBar->setStyle(BarStyle::Simple);
 
     QElapsedTimer shown;
     shown.start();
     const LineColourResult res = colourer.colour(
         fragment, w.Synonyms, [&](qsizetype pos, qsizetype length) {
-            QCoreApplication::processEvents();
+            yieldEvents(YieldMode::All);
             if (!self || !w.HighlightRunning)
                 return false;
             if (shown.elapsed() >= 50 && w.StatusBar) {
@@ -98,7 +85,7 @@ LineColourResult ColourLine(Mainwin &w, const QString &fragment, bool showProgre
     if (!res.complete)
         return res; // the whole-document pass that follows takes the display over
     if (w.StatusBar) {
-        w.StatusBar->setStyle(sbrNormal);
+        w.StatusBar->setStyle(BarStyle::Normal);
         w.StatusBar->setSimpleText(QString());
     }
     w.HighlightRunning = false;
@@ -116,8 +103,7 @@ void paintLinesFrom(Mainwin &w, qsizetype firstLine, std::vector<std::vector<qui
     const quint32 oldEnd = textlines::lineColours(*TextArea, lastLine).back();
     const quint32 newEnd = lines.back().back();
 
-    FlagGuard<bool> dc(w.DontChange, true);
-    FlagGuard<int> um(w.UndoMode, 2);
+    ProgramChange change(w.DontChange, w.UndoMode);
     for (std::size_t i = 0; i < lines.size(); ++i)
         textlines::setLineColours(*TextArea, firstLine + qsizetype(i), lines[i]);
     if (newEnd == oldEnd)

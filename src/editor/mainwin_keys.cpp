@@ -262,26 +262,26 @@ void Mainwin::TextArea_KeyDown(int &KeyCode, int Shift)
     RuntimeFlags &flags = runtimeFlags();
     const bool listUp = flags.ContextListShown && ContextList::exists();
 
-    if (listUp && (KeyCode == vbKeyDown || KeyCode == vbKeyUp)) {
+    if (listUp && (KeyCode == Key::Down || KeyCode == Key::Up)) {
         ListView *list = ContextList::instance().CList();
         const int n = list->count();
         const int i = list->selectedItem();
-        if ((KeyCode == vbKeyDown && i >= n) || (KeyCode == vbKeyUp && i <= 1))
+        if ((KeyCode == Key::Down && i >= n) || (KeyCode == Key::Up && i <= 1))
             return; // the caret moves; the key release checks that it is still in the word
         int next = 1;
         if (list->isRowSelected(i))
-            next = KeyCode == vbKeyDown ? i + 1 : i - 1;
+            next = KeyCode == Key::Down ? i + 1 : i - 1;
         list->setRowSelected(next, true);
         list->ensureRowVisible(next);
         KeyCode = 0;
         return;
     }
-    if (listUp && (KeyCode == vbKeyPageDown || KeyCode == vbKeyPageUp)) {
+    if (listUp && (KeyCode == Key::PageDown || KeyCode == Key::PageUp)) {
         ListView *list = ContextList::instance().CList();
         const int n = list->count();
         const int rowH = std::max(1, list->rowHeightPx());
         const double p = double(list->viewport()->height()) / rowH - 1.0;
-        const double moved = KeyCode == vbKeyPageDown ? list->selectedItem() + p : list->selectedItem() - p;
+        const double moved = KeyCode == Key::PageDown ? list->selectedItem() + p : list->selectedItem() - p;
         int i = int(std::nearbyint(moved));
         i = std::clamp(i, 1, std::max(1, n));
         list->setRowSelected(i, true);
@@ -295,19 +295,19 @@ void Mainwin::TextArea_KeyDown(int &KeyCode, int Shift)
     const qsizetype selStart = TextArea->SelStart();
     const qsizetype selLength = TextArea->SelLength();
 
-    if (Shift == vbCtrlMask && KeyCode == vbKeyInsert) {
+    if (Shift == ShiftState::Ctrl && KeyCode == Key::Insert) {
         KeyCode = 0;
         frame().ActiveBar_ToolClick(QStringLiteral("miCopy"));
-    } else if (Shift == vbShiftMask && KeyCode == vbKeyInsert) {
+    } else if (Shift == ShiftState::Shift && KeyCode == Key::Insert) {
         KeyCode = 0;
         frame().ActiveBar_ToolClick(QStringLiteral("miPaste"));
-    } else if (Shift == vbShiftMask && KeyCode == vbKeyDelete) {
+    } else if (Shift == ShiftState::Shift && KeyCode == Key::Delete) {
         KeyCode = 0;
         frame().ActiveBar_ToolClick(QStringLiteral("miCut"));
-    } else if (Shift == vbShiftMask && KeyCode == vbKeyTab) {
+    } else if (Shift == ShiftState::Shift && KeyCode == Key::Tab) {
         KeyCode = 0;
         UnindentLine(textlines::lineOf(text, selStart) + 1);
-    } else if (Shift == vbShiftMask && KeyCode == vbKeyLeft && Overtype) {
+    } else if (Shift == ShiftState::Shift && KeyCode == Key::Left && Overtype) {
         KeyCode = 0;
         if (selLength > 1 && !OvertypeSel) {
             const qsizetype end = selStart + selLength;
@@ -318,17 +318,17 @@ void Mainwin::TextArea_KeyDown(int &KeyCode, int Shift)
             OvertypeSel = true;
             TextArea->setSelection(selStart - step, selLength + step);
         }
-    } else if (Shift == vbShiftMask && KeyCode == vbKeyRight && Overtype && OvertypeSel) {
+    } else if (Shift == ShiftState::Shift && KeyCode == Key::Right && Overtype && OvertypeSel) {
         KeyCode = 0;
         const int step = std::min<qsizetype>(stepForward(text, selStart), selLength);
         if (selLength <= step)
             OvertypeSel = false;
         TextArea->setSelection(selStart + step, selLength - step);
-    } else if (Shift == 0 && KeyCode == vbKeyEscape) {
+    } else if (Shift == 0 && KeyCode == Key::Escape) {
         HighlightRunning = false;
         closeContextList();
         closeToolTip();
-    } else if (Shift == 0 && KeyCode == vbKeyTab) {
+    } else if (Shift == 0 && KeyCode == Key::Tab) {
         KeyCode = 0;
         if (listUp) {
             flags.ContextListShown = false;
@@ -336,7 +336,7 @@ void Mainwin::TextArea_KeyDown(int &KeyCode, int Shift)
         } else {
             TextArea->setSelText(QString(settings().TabWidth, QLatin1Char(' ')));
         }
-    } else if (Shift == 0 && KeyCode == vbKeyInsert) {
+    } else if (Shift == 0 && KeyCode == Key::Insert) {
         // The text control's own insert mode stays off: overtype is emulated here.
         KeyCode = 0;
         Overtype = !Overtype;
@@ -346,11 +346,11 @@ void Mainwin::TextArea_KeyDown(int &KeyCode, int Shift)
         }
         const bool atBreak = selStart >= text.textLength() || isBreakChar(textlines::charAt(text, selStart));
         TextArea->setSelection(selStart, Overtype && !atBreak ? 1 : 0);
-    } else if (Shift == 0 && KeyCode == vbKeyLeft && Overtype) {
+    } else if (Shift == 0 && KeyCode == Key::Left && Overtype) {
         KeyCode = 0;
         if (selStart > 0)
             TextArea->setSelection(selStart - stepBack(text, selStart), 0);
-    } else if (Shift == 0 && KeyCode == vbKeyBack && Overtype) {
+    } else if (Shift == 0 && KeyCode == Key::Back && Overtype) {
         KeyCode = 0;
         if (selLength > 1 || (selLength == 1 && OvertypeSel)) {
             TextArea->setSelText(QString());
@@ -440,8 +440,8 @@ void Mainwin::TextArea_KeyUp(int &KeyCode, int Shift)
     RuntimeFlags &flags = runtimeFlags();
     auto listUp = [&] { return flags.ContextListShown && ContextList::exists(); };
 
-    if (listUp() && (KeyCode == vbKeyUp || KeyCode == vbKeyDown || KeyCode == vbKeyPageUp
-                     || KeyCode == vbKeyPageDown)) {
+    if (listUp() && (KeyCode == Key::Up || KeyCode == Key::Down || KeyCode == Key::PageUp
+                     || KeyCode == Key::PageDown)) {
         // Up on the first row or Down on the last moved the caret: a caret that left the
         // word must not have the list write over another line.
         if (!StillInContextWord())

@@ -7,10 +7,10 @@
 #include "common/settings.h"
 #include "editor/frame_services.h"
 #include "editor/text_area_lines.h"
+#include "editor/yield.h"
 #include "platform/rich_text_box.h"
 #include "platform/status_bar.h"
 
-#include <QCoreApplication>
 #include <QPointer>
 
 namespace qv {
@@ -19,7 +19,7 @@ namespace {
 // Yields for the panels' repaint without taking keys typed meanwhile out of order.
 void yieldForPanels()
 {
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    yieldEvents(YieldMode::KeepInput);
 }
 } // namespace
 
@@ -35,9 +35,7 @@ qsizetype Mainwin::GetRTFPosition(qsizetype TextPos)
 
 qsizetype Mainwin::CurrentLine()
 {
-    QPointer<Mainwin> self(this);
-    yieldForPanels();
-    if (!self || !TextArea)
+    if (!TextArea)
         return 1;
     return GetRTFPosition(TextArea->SelStart()) + 1;
 }
@@ -56,9 +54,10 @@ void Mainwin::UpdateCoOrds()
     if (TextArea->SelStart() < LineStartText)
         LineStartRTF = 0;
     QPointer<Mainwin> self(this);
-    const qsizetype L = CurrentLine();
-    if (!self)
+    yieldForPanels();
+    if (!self || !TextArea)
         return;
+    const qsizetype L = CurrentLine();
     if (L != CaretLine) {
         LineStartRTF = 0;
         CaretLine = L;
@@ -130,12 +129,12 @@ void Mainwin::StatusBar_MouseMove(int, int, double x, double y)
     if (outside) {
         StatusBar->releaseCapture();
         if (p->Tag.toString() == QLatin1String("On")) {
-            p->setBevel(sbrNoBevel);
+            p->setBevel(PanelBevel::NoBevel);
             p->Tag = QStringLiteral("Off");
         }
     } else if (p->Tag.toString() != QLatin1String("On")) {
         StatusBar->setCapture();
-        p->setBevel(sbrRaised);
+        p->setBevel(PanelBevel::Raised);
         p->Tag = QStringLiteral("On");
     }
 }
@@ -145,7 +144,7 @@ void Mainwin::StatusBar_MouseDown(int, int, double x, double)
     StatusPanel *p = templatePanelIfActive(*this);
     if (!p || x < p->Left() || x > p->Left() + p->Width())
         return;
-    p->setBevel(sbrInset);
+    p->setBevel(PanelBevel::Inset);
     StatusBar->releaseCapture();
 }
 
@@ -161,7 +160,7 @@ void Mainwin::StatusBar_MouseUp(int, int, double x, double)
     if (StatusBar) {
         StatusBar->releaseCapture();
         if (StatusPanel *q = StatusBar->panel(QStringLiteral("Template"))) {
-            q->setBevel(sbrNoBevel);
+            q->setBevel(PanelBevel::NoBevel);
             q->Tag = QStringLiteral("Off");
         }
     }

@@ -21,7 +21,7 @@ bool Mainwin::SaveSynonyms(const QString &FileName)
     }
     QString error;
     if (!writeSynonymFile(name, Synonyms, CurFileName, &error)) {
-        MsgBox(QStringLiteral("Could not save ") + name + QStringLiteral(": ") + error, vbCritical,
+        MsgBox(QStringLiteral("Could not save ") + name + QStringLiteral(": ") + error, MsgBoxIcon::Critical,
                QStringLiteral("Quorvantine"), this);
         return false;
     }
@@ -34,21 +34,21 @@ bool Mainwin::LoadSynonyms(const QString &FileName)
 {
     if (!SSaved) {
         const int answer = MsgBox(QStringLiteral("Save changes to current set of Synonyms?"),
-                                  vbYesNoCancel | vbQuestion | vbDefaultButton3,
+                                  MsgBoxButtons::YesNoCancel | MsgBoxIcon::Question | MsgBoxDefault::Button3,
                                   QStringLiteral("Quorvantine"), this);
-        if (answer == vbCancel)
+        if (answer == MsgBoxResult::Cancel)
             return false;
         // The set is about to be replaced: when the save asked for did not happen, stop.
-        if (answer == vbYes && !SaveSynonyms(CurSFileName))
+        if (answer == MsgBoxResult::Yes && !SaveSynonyms(CurSFileName))
             return false;
     }
     Collection<Synonym> loaded;
     switch (readSynonymFile(FileName, loaded)) {
     case SynonymFileResult::CannotOpen:
-        MsgBox(QStringLiteral("Could not read ") + FileName, vbCritical, QStringLiteral("Quorvantine"), this);
+        MsgBox(QStringLiteral("Could not read ") + FileName, MsgBoxIcon::Critical, QStringLiteral("Quorvantine"), this);
         return false;
     case SynonymFileResult::NotASynonymFile:
-        MsgBox(FileName + QStringLiteral(" does is not a valid synonym file."), vbCritical,
+        MsgBox(FileName + QStringLiteral(" does is not a valid synonym file."), MsgBoxIcon::Critical,
                QStringLiteral("Quorvantine"), this);
         return false;
     case SynonymFileResult::Loaded:

@@ -3,6 +3,7 @@
 // caret has left them or the number of lines has changed.
 
 #include "editor/mainwin.h"
+#include "editor/yield.h"
 
 #include "common/file_parsing.h"
 #include "common/settings.h"
@@ -165,7 +166,7 @@ void Mainwin::TextArea_MouseUp(int Button, int, double x, double y)
         TextArea->setSelLength(0);
     }
     QPointer<Mainwin> self(this);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    yieldEvents(YieldMode::KeepInput);
     if (!self)
         return;
     if (Band *band = m_frame.tools().band(QStringLiteral("TextPopup")))

@@ -31,9 +31,9 @@ QString printable(const QString &line)
 // true when the user chose to go on
 bool report(const QString &prefix, const QString &line)
 {
-    const int r = MsgBox(prefix + kCrLf + kCrLf + printable(line), vbOKCancel | vbExclamation,
+    const int r = MsgBox(prefix + kCrLf + kCrLf + printable(line), MsgBoxButtons::OKCancel | MsgBoxIcon::Exclamation,
                          kTemplateErrorTitle);
-    return r != vbCancel;
+    return r != MsgBoxResult::Cancel;
 }
 
 bool reportInvalid(const QString &line) { return report(QStringLiteral("Invalid Line:"), line); }
@@ -327,7 +327,7 @@ TemplateRead readDocumentTemplate(const QString &text, TemplateModel &model,
         while (!in.atEnd() && first.isEmpty())
             first = in.readLine();
         MsgBox(QStringLiteral("Unrezognized Line:") + kCrLf + kCrLf + printable(first),
-               vbOKOnly | vbExclamation, kTemplateErrorTitle);
+               MsgBoxButtons::OKOnly | MsgBoxIcon::Exclamation, kTemplateErrorTitle);
         return TemplateRead::Completed;
     }
     return DocumentReader(text, model, options).run();

@@ -26,15 +26,15 @@ BackWin::BackWin(QWidget *parent) : MdiFrame(parent)
     m_tools = new ToolControl(this);
     buildMenus();
     m_statusBar = new qv::StatusBar(statusBar(), this);
-    m_statusBar->addPanel(QStringLiteral("CoOrds"), QStringLiteral("(Line 99, Col 99)"), 0, sbrContents);
-    m_statusBar->addPanel(QStringLiteral("DocSize"), QStringLiteral("0 Lines"), 0, sbrContents);
+    m_statusBar->addPanel(QStringLiteral("CoOrds"), QStringLiteral("(Line 99, Col 99)"), 0, PanelAutoSize::Contents);
+    m_statusBar->addPanel(QStringLiteral("DocSize"), QStringLiteral("0 Lines"), 0, PanelAutoSize::Contents);
     StatusPanel *tpl = m_statusBar->addPanel(QStringLiteral("Template"),
-                                             QStringLiteral("Using '<none>' Template"), 0, sbrSpring);
+                                             QStringLiteral("Using '<none>' Template"), 0, PanelAutoSize::Spring);
     tpl->Tag = QStringLiteral("Off");
-    tpl->setBevel(sbrNoBevel);
-    m_statusBar->addPanel(QString(), QStringLiteral("CAPS"), 0, sbrContents);
-    m_statusBar->addPanel(QString(), QStringLiteral("NUM"), 0, sbrContents);
-    m_statusBar->addPanel(QString(), QStringLiteral("INS"), 0, sbrContents)->setEnabled(false);
+    tpl->setBevel(PanelBevel::NoBevel);
+    m_statusBar->addPanel(QString(), QStringLiteral("CAPS"), 0, PanelAutoSize::Contents);
+    m_statusBar->addPanel(QString(), QStringLiteral("NUM"), 0, PanelAutoSize::Contents);
+    m_statusBar->addPanel(QString(), QStringLiteral("INS"), 0, PanelAutoSize::Contents)->setEnabled(false);
     m_hooks = new AppHooks(this);
     connect(m_hooks, &AppHooks::ActivateApp, this, &BackWin::ISubclass_WindowProc);
     connect(m_tools, &ToolControl::RefocusDocument, this, &BackWin::ActiveBar_RefocusDocument);
@@ -84,7 +84,7 @@ void BackWin::showChild(DocumentWindow *child)
         return;
     // The first child fills the frame; later ones take the state of the active one.
     QWidget *active = ActiveForm();
-    const int state = active ? MdiFrame::WindowState(active) : int(vbMaximized);
+    const int state = active ? MdiFrame::WindowState(active) : FormState::Maximized;
     m_children << QPointer<QWidget>(form);
     QMdiSubWindow *sub = addChild(form, child->kindName());
     sub->setWindowTitle(form->windowTitle());
@@ -155,7 +155,7 @@ void BackWin::ActiveBar_RefocusDocument()
 
 void BackWin::MDIForm_Resize()
 {
-    if (frameState() != vbNormal)
+    if (frameState() != FormState::Normal)
         return;
     // Twips, as the settings store them.
     const double tx = 1440.0 / logicalDpiX(), ty = 1440.0 / logicalDpiY();

@@ -140,13 +140,13 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
     } else if (is("miUndo") || is("miRedo")) {
         // Undo and redo: not part of the program yet.
     } else if (is("miWTileV")) {
-        Arrange(vbTileVertical);
+        Arrange(Arrangement::TileVertical);
     } else if (is("miWTileH")) {
-        Arrange(vbTileHorizontal);
+        Arrange(Arrangement::TileHorizontal);
     } else if (is("miWTileA")) {
-        Arrange(vbArrangeIcons);
+        Arrange(Arrangement::Icons);
     } else if (is("miWCascade")) {
-        Arrange(vbCascade);
+        Arrange(Arrangement::Cascade);
     } else if (is("History1") || is("History2") || is("History3")) {
         const int k = n.right(1).toInt();
         if (k <= History.size())
@@ -182,8 +182,8 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
         // Resetting the settings: not part of the program yet.
     } else if (is("ResetToolbars")) {
         if (MsgBox(QStringLiteral("Reset All Toolbars, are you sure?"),
-                   vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("Quorvantine"), this)
-            == vbYes)
+                   MsgBoxButtons::YesNo | MsgBoxIcon::Question | MsgBoxDefault::Button2, QStringLiteral("Quorvantine"), this)
+            == MsgBoxResult::Yes)
             RestoreDefaultLayout();
     } else if (is("miHSearch") || is("miHContents")) {
         // Help: not part of the program yet.

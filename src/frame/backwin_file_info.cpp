@@ -29,7 +29,7 @@ bool BackWin::SaveFileInfo()
     if (FileInfoFile::save(path, fileInfos(), &error))
         return true;
     // The old file is still whole; the rest of the shut-down goes on.
-    MsgBox(QStringLiteral("Could not write ") + path + QStringLiteral(".\n") + error, vbCritical,
+    MsgBox(QStringLiteral("Could not write ") + path + QStringLiteral(".\n") + error, MsgBoxIcon::Critical,
            QString(), this);
     return false;
 }

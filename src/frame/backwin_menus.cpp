@@ -38,7 +38,7 @@ std::vector<DocumentWindow *> listedWindows(DocumentWindow *dontAdd)
 void tooManyWindows(QWidget *parent)
 {
     MsgBox(QStringLiteral("A maximum of %1 windows can be displayed").arg(kMaxListedWindows),
-           vbCritical, QStringLiteral("Too Many Windows"), parent);
+           MsgBoxIcon::Critical, QStringLiteral("Too Many Windows"), parent);
 }
 
 const QString kHistoryTools[] = {QStringLiteral("History1"), QStringLiteral("History2"),
@@ -188,14 +188,14 @@ void BackWin::LoadToolbarLayout()
     if (!m_layout->loadFromFile(path)) {
         MsgBox(QStringLiteral("An Error occured when trying to load the layout changes.  Default "
                               "layout will be used"),
-               vbCritical, QStringLiteral("Quorvantine"), this);
+               MsgBoxIcon::Critical, QStringLiteral("Quorvantine"), this);
         QFile::remove(path);
         RestoreDefaultLayout();
     }
     if (SettingsVersion != QLatin1String("3.0")) {
         MsgBox(QStringLiteral("Toolbars must be reset for this upgrade of Quorvantine.  Press OK "
                               "to reset toolbars."),
-               vbInformation, QStringLiteral("Quorvantine Upgrade"), this);
+               MsgBoxIcon::Information, QStringLiteral("Quorvantine Upgrade"), this);
         if (QFileInfo::exists(path))
             QFile::remove(path);
         RestoreDefaultLayout();
@@ -213,7 +213,7 @@ void BackWin::SaveToolbarLayout()
     if (!m_layout->saveToFile(path)) {
         MsgBox(QStringLiteral("An Error occured when trying to save the layout changes.  Default "
                               "layout will be used"),
-               vbCritical, QStringLiteral("Quorvantine"), this);
+               MsgBoxIcon::Critical, QStringLiteral("Quorvantine"), this);
         if (QFileInfo::exists(path))
             QFile::remove(path);
     }

@@ -22,7 +22,7 @@ void BackWin::OpenFile(const QString &ScriptName)
 {
     // An exact test: the name is never taken as a pattern.
     if (ScriptName.isEmpty() || !QFileInfo(ScriptName).isFile()) {
-        MsgBox(ScriptName + QStringLiteral(" does not exist."), vbCritical,
+        MsgBox(ScriptName + QStringLiteral(" does not exist."), MsgBoxIcon::Critical,
                QStringLiteral("Error opening file..."), this);
         return;
     }
@@ -54,8 +54,8 @@ void BackWin::OpenFile(const QString &ScriptName)
                 const int answer =
                     MsgBox(QStringLiteral("Would you like to use this template for all .") + ext
                                + QStringLiteral(" files?"),
-                           vbYesNo | vbQuestion, QStringLiteral("Quorvantine"), this);
-                if (answer == vbYes) {
+                           MsgBoxButtons::YesNo | MsgBoxIcon::Question, QStringLiteral("Quorvantine"), this);
+                if (answer == MsgBoxResult::Yes) {
                     Template association;
                     association.Extension = ext;
                     association.FileName = templateFile;

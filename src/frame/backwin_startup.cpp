@@ -50,7 +50,7 @@ bool BackWin::MDIForm_Load(const QStringList &arguments, const QString &callerFo
         QStringList commands;
         if (!cl.fileArgument.isEmpty()) {
             if (!isNormalFile(file))
-                MsgBox(doesNotExistMessage(cl.fileArgument), vbExclamation, QStringLiteral("Quorvantine"));
+                MsgBox(doesNotExistMessage(cl.fileArgument), MsgBoxIcon::Exclamation, QStringLiteral("Quorvantine"));
             else
                 commands << (QStringLiteral("FileOpen:") + file);
         }
@@ -108,9 +108,9 @@ void BackWin::handleCommandLine(const CommandLine &cl, const QString &file)
     if (isNormalFile(file))
         OpenFile(file);
     else if (cl.looksLikeSwitch())
-        MsgBox(invalidParameterMessage(cl.fileArgument), vbOKOnly);
+        MsgBox(invalidParameterMessage(cl.fileArgument), MsgBoxButtons::OKOnly);
     else
-        MsgBox(doesNotExistMessage(cl.fileArgument), vbExclamation, QStringLiteral("Quorvantine"));
+        MsgBox(doesNotExistMessage(cl.fileArgument), MsgBoxIcon::Exclamation, QStringLiteral("Quorvantine"));
 }
 
 void BackWin::resetToolbars()

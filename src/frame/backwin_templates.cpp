@@ -56,7 +56,7 @@ void BackWin::PopulateTemplates()
     for (const QString &name : files) {
         if (n + 1 > MaxTemplates) {
             MsgBox(QStringLiteral("A maximum of %1 templates can be displayed").arg(MaxTemplates),
-                   vbCritical, QStringLiteral("Too Many Templates"), this);
+                   MsgBoxIcon::Critical, QStringLiteral("Too Many Templates"), this);
             control.RecalcLayout();
             return;
         }

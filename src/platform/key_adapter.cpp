@@ -7,50 +7,50 @@ namespace qv {
 int keyCodeOfQtKey(int k)
 {
     switch (k) {
-    case Qt::Key_Backspace: return vbKeyBack;
+    case Qt::Key_Backspace: return Key::Back;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return vbKeyTab;
+    case Qt::Key_Backtab: return Key::Tab;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return vbKeyReturn;
-    case Qt::Key_Shift: return vbKeyShift;
-    case Qt::Key_Control: return vbKeyControl;
-    case Qt::Key_Alt: return vbKeyMenu;
-    case Qt::Key_Pause: return vbKeyPause;
-    case Qt::Key_CapsLock: return vbKeyCapital;
-    case Qt::Key_Escape: return vbKeyEscape;
-    case Qt::Key_Space: return vbKeySpace;
-    case Qt::Key_PageUp: return vbKeyPageUp;
-    case Qt::Key_PageDown: return vbKeyPageDown;
-    case Qt::Key_End: return vbKeyEnd;
-    case Qt::Key_Home: return vbKeyHome;
-    case Qt::Key_Left: return vbKeyLeft;
-    case Qt::Key_Up: return vbKeyUp;
-    case Qt::Key_Right: return vbKeyRight;
-    case Qt::Key_Down: return vbKeyDown;
-    case Qt::Key_Insert: return vbKeyInsert;
-    case Qt::Key_Delete: return vbKeyDelete;
-    case Qt::Key_NumLock: return vbKeyNumlock;
-    case Qt::Key_ScrollLock: return vbKeyScrollLock;
+    case Qt::Key_Enter: return Key::Return;
+    case Qt::Key_Shift: return Key::Shift;
+    case Qt::Key_Control: return Key::Control;
+    case Qt::Key_Alt: return Key::Menu;
+    case Qt::Key_Pause: return Key::Pause;
+    case Qt::Key_CapsLock: return Key::Capital;
+    case Qt::Key_Escape: return Key::Escape;
+    case Qt::Key_Space: return Key::Space;
+    case Qt::Key_PageUp: return Key::PageUp;
+    case Qt::Key_PageDown: return Key::PageDown;
+    case Qt::Key_End: return Key::End;
+    case Qt::Key_Home: return Key::Home;
+    case Qt::Key_Left: return Key::Left;
+    case Qt::Key_Up: return Key::Up;
+    case Qt::Key_Right: return Key::Right;
+    case Qt::Key_Down: return Key::Down;
+    case Qt::Key_Insert: return Key::Insert;
+    case Qt::Key_Delete: return Key::Delete;
+    case Qt::Key_NumLock: return Key::NumLock;
+    case Qt::Key_ScrollLock: return Key::ScrollLock;
     default: break;
     }
     if (k >= Qt::Key_0 && k <= Qt::Key_9)
-        return vbKey0 + (k - Qt::Key_0);
+        return Key::Digit0 + (k - Qt::Key_0);
     if (k >= Qt::Key_A && k <= Qt::Key_Z)
-        return vbKeyA + (k - Qt::Key_A);
+        return Key::A + (k - Qt::Key_A);
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24)
-        return vbKeyF1 + (k - Qt::Key_F1);
+        return Key::F1 + (k - Qt::Key_F1);
     // Shifted digits and punctuation keys of a US layout, as the original's key codes.
     switch (k) {
-    case Qt::Key_ParenRight: return vbKey0;
-    case Qt::Key_Exclam: return vbKey0 + 1;
-    case Qt::Key_At: return vbKey0 + 2;
-    case Qt::Key_NumberSign: return vbKey0 + 3;
-    case Qt::Key_Dollar: return vbKey0 + 4;
-    case Qt::Key_Percent: return vbKey0 + 5;
-    case Qt::Key_AsciiCircum: return vbKey0 + 6;
-    case Qt::Key_Ampersand: return vbKey0 + 7;
-    case Qt::Key_Asterisk: return vbKey0 + 8;
-    case Qt::Key_ParenLeft: return vbKey0 + 9;
+    case Qt::Key_ParenRight: return Key::Digit0;
+    case Qt::Key_Exclam: return Key::Digit0 + 1;
+    case Qt::Key_At: return Key::Digit0 + 2;
+    case Qt::Key_NumberSign: return Key::Digit0 + 3;
+    case Qt::Key_Dollar: return Key::Digit0 + 4;
+    case Qt::Key_Percent: return Key::Digit0 + 5;
+    case Qt::Key_AsciiCircum: return Key::Digit0 + 6;
+    case Qt::Key_Ampersand: return Key::Digit0 + 7;
+    case Qt::Key_Asterisk: return Key::Digit0 + 8;
+    case Qt::Key_ParenLeft: return Key::Digit0 + 9;
     case Qt::Key_Semicolon: case Qt::Key_Colon: return 186;
     case Qt::Key_Equal: case Qt::Key_Plus: return 187;
     case Qt::Key_Comma: case Qt::Key_Less: return 188;
@@ -71,7 +71,7 @@ int keyCodeOf(const QKeyEvent &e)
     const int k = e.key();
     // Keypad digits have codes of their own.
     if (k >= Qt::Key_0 && k <= Qt::Key_9 && (e.modifiers() & Qt::KeypadModifier))
-        return vbKeyNumpad0 + (k - Qt::Key_0);
+        return Key::Numpad0 + (k - Qt::Key_0);
     return keyCodeOfQtKey(k);
 }
 
@@ -79,18 +79,18 @@ int shiftStateOf(Qt::KeyboardModifiers m)
 {
     int s = 0;
     if (m & Qt::ShiftModifier)
-        s |= vbShiftMask;
+        s |= ShiftState::Shift;
     if (m & Qt::ControlModifier)
-        s |= vbCtrlMask;
+        s |= ShiftState::Ctrl;
     if (m & Qt::AltModifier)
-        s |= vbAltMask;
+        s |= ShiftState::Alt;
     return s;
 }
 
 int shiftStateOf(const QKeyEvent &e)
 {
     const int s = shiftStateOf(e.modifiers());
-    return e.key() == Qt::Key_Backtab ? s | vbShiftMask : s;
+    return e.key() == Qt::Key_Backtab ? s | ShiftState::Shift : s;
 }
 
 int keyAsciiOf(const QKeyEvent &e)

@@ -8,38 +8,42 @@ class QKeyEvent;
 
 namespace qv {
 
-// Virtual-key codes compared by the handlers.
-enum VbKeyCode : int {
-    vbKeyBack = 8,
-    vbKeyTab = 9,
-    vbKeyReturn = 13,
-    vbKeyShift = 16,
-    vbKeyControl = 17,
-    vbKeyMenu = 18,
-    vbKeyPause = 19,
-    vbKeyCapital = 20,
-    vbKeyEscape = 27,
-    vbKeySpace = 32,
-    vbKeyPageUp = 33,
-    vbKeyPageDown = 34,
-    vbKeyEnd = 35,
-    vbKeyHome = 36,
-    vbKeyLeft = 37,
-    vbKeyUp = 38,
-    vbKeyRight = 39,
-    vbKeyDown = 40,
-    vbKeyInsert = 45,
-    vbKeyDelete = 46,
-    vbKey0 = 48,   // digits 48..57
-    vbKeyA = 65,   // letters 65..90
-    vbKeyNumpad0 = 96, // keypad digits 96..105
-    vbKeyF1 = 112, // F1..F24 112..135
-    vbKeyNumlock = 144,
-    vbKeyScrollLock = 145,
-};
+// Key codes compared by the handlers.
+namespace Key {
+inline constexpr int Back = 8;
+inline constexpr int Tab = 9;
+inline constexpr int Return = 13;
+inline constexpr int Shift = 16;
+inline constexpr int Control = 17;
+inline constexpr int Menu = 18;
+inline constexpr int Pause = 19;
+inline constexpr int Capital = 20;
+inline constexpr int Escape = 27;
+inline constexpr int Space = 32;
+inline constexpr int PageUp = 33;
+inline constexpr int PageDown = 34;
+inline constexpr int End = 35;
+inline constexpr int Home = 36;
+inline constexpr int Left = 37;
+inline constexpr int Up = 38;
+inline constexpr int Right = 39;
+inline constexpr int Down = 40;
+inline constexpr int Insert = 45;
+inline constexpr int Delete = 46;
+inline constexpr int Digit0 = 48;   // digits 48..57
+inline constexpr int A = 65;   // letters 65..90
+inline constexpr int Numpad0 = 96; // keypad digits 96..105
+inline constexpr int F1 = 112; // F1..F24 112..135
+inline constexpr int NumLock = 144;
+inline constexpr int ScrollLock = 145;
+} // namespace Key
 
 // Shift-state bits.
-enum VbShift : int { vbShiftMask = 1, vbCtrlMask = 2, vbAltMask = 4 };
+namespace ShiftState {
+inline constexpr int Shift = 1;
+inline constexpr int Ctrl = 2;
+inline constexpr int Alt = 4;
+} // namespace ShiftState
 
 // Key code of a Qt key event; 0 when the key has no classic code.
 int keyCodeOf(const QKeyEvent &e);

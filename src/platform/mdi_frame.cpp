@@ -78,17 +78,17 @@ QWidget *stateHolder(const QWidget *form)
 int stateOf(Qt::WindowStates s)
 {
     if (s & Qt::WindowMinimized)
-        return vbMinimized;
+        return FormState::Minimized;
     if (s & Qt::WindowMaximized)
-        return vbMaximized;
-    return vbNormal;
+        return FormState::Maximized;
+    return FormState::Normal;
 }
 
 void applyState(QWidget *w, int state)
 {
     switch (state) {
-    case vbMinimized: w->showMinimized(); break;
-    case vbMaximized: w->showMaximized(); break;
+    case FormState::Minimized: w->showMinimized(); break;
+    case FormState::Maximized: w->showMaximized(); break;
     default: w->showNormal(); break;
     }
 }
@@ -97,7 +97,7 @@ void applyState(QWidget *w, int state)
 int MdiFrame::WindowState(const QWidget *form)
 {
     QWidget *w = form ? stateHolder(form) : nullptr;
-    return w ? stateOf(w->windowState()) : vbNormal;
+    return w ? stateOf(w->windowState()) : FormState::Normal;
 }
 
 void MdiFrame::setWindowState(QWidget *form, int state)
@@ -131,28 +131,28 @@ void MdiFrame::Arrange(int how)
     }
     const QRect area = m_area->viewport()->rect();
     switch (how) {
-    case vbCascade: m_area->cascadeSubWindows(); return;
-    case vbTileHorizontal:
-    case vbTileVertical: {
+    case Arrangement::Cascade: m_area->cascadeSubWindows(); return;
+    case Arrangement::TileHorizontal:
+    case Arrangement::TileVertical: {
         // Horizontally: one above the other, each the full width; vertically: side by side.
         if (open.empty())
             return;
         const int n = int(open.size());
         const int iconRow = icons.empty() ? 0 : (icons.front()->minimumSizeHint().height());
-        const int avail = (how == vbTileHorizontal ? area.height() - iconRow : area.width());
+        const int avail = (how == Arrangement::TileHorizontal ? area.height() - iconRow : area.width());
         for (int i = 0; i < n; ++i) {
             QMdiSubWindow *s = open[std::size_t(i)];
             if (s->isMaximized())
                 s->showNormal();
             const int a = avail * i / n, b = avail * (i + 1) / n;
-            if (how == vbTileHorizontal)
+            if (how == Arrangement::TileHorizontal)
                 s->setGeometry(0, a, area.width(), b - a);
             else
                 s->setGeometry(a, 0, b - a, area.height() - iconRow);
         }
         return;
     }
-    case vbArrangeIcons: {
+    case Arrangement::Icons: {
         // Minimised children in a row along the bottom, wrapping upwards.
         int x = 0, y = area.height();
         int rowHeight = 0;

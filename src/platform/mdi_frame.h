@@ -13,9 +13,18 @@ class QMdiSubWindow;
 namespace qv {
 
 // Window states as the forms use them.
-enum WindowStateKind : int { vbNormal = 0, vbMinimized = 1, vbMaximized = 2 };
+namespace FormState {
+inline constexpr int Normal = 0;
+inline constexpr int Minimized = 1;
+inline constexpr int Maximized = 2;
+} // namespace FormState
 // Arrangements of the child windows.
-enum ArrangeKind : int { vbCascade = 0, vbTileHorizontal = 1, vbTileVertical = 2, vbArrangeIcons = 3 };
+namespace Arrangement {
+inline constexpr int Cascade = 0;
+inline constexpr int TileHorizontal = 1;
+inline constexpr int TileVertical = 2;
+inline constexpr int Icons = 3;
+} // namespace Arrangement
 
 class MdiFrame : public QMainWindow {
     Q_OBJECT

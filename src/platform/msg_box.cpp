@@ -16,12 +16,12 @@ MsgBoxResponder &responder()
 int firstButtonResult(int buttons)
 {
     switch (buttons & 7) {
-    case vbOKCancel: return vbOK;
-    case vbAbortRetryIgnore: return vbAbort;
-    case vbYesNoCancel:
-    case vbYesNo: return vbYes;
-    case vbRetryCancel: return vbRetry;
-    default: return vbOK;
+    case MsgBoxButtons::OKCancel: return MsgBoxResult::OK;
+    case MsgBoxButtons::AbortRetryIgnore: return MsgBoxResult::Abort;
+    case MsgBoxButtons::YesNoCancel:
+    case MsgBoxButtons::YesNo: return MsgBoxResult::Yes;
+    case MsgBoxButtons::RetryCancel: return MsgBoxResult::Retry;
+    default: return MsgBoxResult::OK;
     }
 }
 
@@ -33,14 +33,14 @@ struct ButtonDef {
 std::vector<ButtonDef> buttonsOf(int style)
 {
     switch (style & 7) {
-    case vbOKCancel: return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
-    case vbAbortRetryIgnore:
-        return {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
-    case vbYesNoCancel:
-        return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
-    case vbYesNo: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
-    case vbRetryCancel: return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
-    default: return {{QMessageBox::Ok, vbOK}};
+    case MsgBoxButtons::OKCancel: return {{QMessageBox::Ok, MsgBoxResult::OK}, {QMessageBox::Cancel, MsgBoxResult::Cancel}};
+    case MsgBoxButtons::AbortRetryIgnore:
+        return {{QMessageBox::Abort, MsgBoxResult::Abort}, {QMessageBox::Retry, MsgBoxResult::Retry}, {QMessageBox::Ignore, MsgBoxResult::Ignore}};
+    case MsgBoxButtons::YesNoCancel:
+        return {{QMessageBox::Yes, MsgBoxResult::Yes}, {QMessageBox::No, MsgBoxResult::No}, {QMessageBox::Cancel, MsgBoxResult::Cancel}};
+    case MsgBoxButtons::YesNo: return {{QMessageBox::Yes, MsgBoxResult::Yes}, {QMessageBox::No, MsgBoxResult::No}};
+    case MsgBoxButtons::RetryCancel: return {{QMessageBox::Retry, MsgBoxResult::Retry}, {QMessageBox::Cancel, MsgBoxResult::Cancel}};
+    default: return {{QMessageBox::Ok, MsgBoxResult::OK}};
     }
 }
 } // namespace
@@ -56,10 +56,10 @@ int MsgBox(const QString &prompt, int buttons, const QString &title, QWidget *pa
     box.setText(prompt);
     box.setTextFormat(Qt::PlainText);
     switch (buttons & 0x70) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    case MsgBoxIcon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case MsgBoxIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgBoxIcon::Exclamation: box.setIcon(QMessageBox::Warning); break;
+    case MsgBoxIcon::Information: box.setIcon(QMessageBox::Information); break;
     default: break;
     }
     const auto defs = buttonsOf(buttons);
@@ -71,13 +71,13 @@ int MsgBox(const QString &prompt, int buttons, const QString &title, QWidget *pa
         box.setDefaultButton(static_cast<QPushButton *>(made[def].first));
     // Esc answers Cancel where there is one, else the only button.
     for (const auto &m : made)
-        if (m.second == vbCancel || made.size() == 1)
+        if (m.second == MsgBoxResult::Cancel || made.size() == 1)
             box.setEscapeButton(m.first);
     box.exec();
     for (const auto &m : made)
         if (box.clickedButton() == m.first)
             return m.second;
-    return (buttons & 7) == vbOKOnly ? vbOK : vbCancel;
+    return (buttons & 7) == MsgBoxButtons::OKOnly ? MsgBoxResult::OK : MsgBoxResult::Cancel;
 }
 
 void setMsgBoxResponder(MsgBoxResponder r) { responder() = std::move(r); }

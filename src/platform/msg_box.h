@@ -10,49 +10,57 @@ class QWidget;
 
 namespace qv {
 
-enum MsgBoxStyle : int {
-    vbOKOnly = 0,
-    vbOKCancel = 1,
-    vbAbortRetryIgnore = 2,
-    vbYesNoCancel = 3,
-    vbYesNo = 4,
-    vbRetryCancel = 5,
-    vbCritical = 16,
-    vbQuestion = 32,
-    vbExclamation = 48,
-    vbInformation = 64,
-    vbDefaultButton1 = 0,
-    vbDefaultButton2 = 256,
-    vbDefaultButton3 = 512,
-};
+// Button sets, icons and the default button add up to one style value.
+namespace MsgBoxButtons {
+inline constexpr int OKOnly = 0;
+inline constexpr int OKCancel = 1;
+inline constexpr int AbortRetryIgnore = 2;
+inline constexpr int YesNoCancel = 3;
+inline constexpr int YesNo = 4;
+inline constexpr int RetryCancel = 5;
+} // namespace MsgBoxButtons
 
-enum MsgBoxResult : int {
-    vbOK = 1,
-    vbCancel = 2,
-    vbAbort = 3,
-    vbRetry = 4,
-    vbIgnore = 5,
-    vbYes = 6,
-    vbNo = 7,
-};
+namespace MsgBoxIcon {
+inline constexpr int Critical = 16;
+inline constexpr int Question = 32;
+inline constexpr int Exclamation = 48;
+inline constexpr int Information = 64;
+} // namespace MsgBoxIcon
+
+namespace MsgBoxDefault {
+inline constexpr int Button1 = 0;
+inline constexpr int Button2 = 256;
+inline constexpr int Button3 = 512;
+} // namespace MsgBoxDefault
+
+// The button the user chose.
+namespace MsgBoxResult {
+inline constexpr int OK = 1;
+inline constexpr int Cancel = 2;
+inline constexpr int Abort = 3;
+inline constexpr int Retry = 4;
+inline constexpr int Ignore = 5;
+inline constexpr int Yes = 6;
+inline constexpr int No = 7;
+} // namespace MsgBoxResult
 
 struct MsgBoxCall {
     QString prompt;
-    int buttons = vbOKOnly;
+    int buttons = MsgBoxButtons::OKOnly;
     QString title;
 };
 
 using MsgBoxResponder = std::function<int(const MsgBoxCall &)>;
 
 // Shows a modal message box; an empty title means the product name.
-int MsgBox(const QString &prompt, int buttons = vbOKOnly, const QString &title = QString(),
+int MsgBox(const QString &prompt, int buttons = MsgBoxButtons::OKOnly, const QString &title = QString(),
            QWidget *parent = nullptr);
 
 // Answers every following MsgBox without showing a window; an empty function restores dialogs.
 void setMsgBoxResponder(MsgBoxResponder responder);
 
 // RAII form for tests: records every call and answers from a script (default: the first
-// button's result, vbOK / vbYes / vbAbort / vbRetry).
+// button's result, MsgBoxResult::OK / MsgBoxResult::Yes / MsgBoxResult::Abort / MsgBoxResult::Retry).
 class ScriptedMsgBox {
 public:
     ScriptedMsgBox();

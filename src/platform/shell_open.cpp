@@ -118,7 +118,7 @@ void ShellOpen(const QString &Command, QWidget *Frm)
 {
     if (launch(classifyShellCommand(splitShellCommand(Command))))
         return;
-    MsgBox(QStringLiteral("An error occured when trying to execute the command:\r\n\r\n") + Command, vbCritical,
+    MsgBox(QStringLiteral("An error occured when trying to execute the command:\r\n\r\n") + Command, MsgBoxIcon::Critical,
            QStringLiteral("Error"), Frm);
 }
 

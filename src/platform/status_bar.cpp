@@ -10,14 +10,14 @@ StatusPanel::StatusPanel(const QString &key, QWidget *parent) : QLabel(parent), 
 {
     setTextFormat(Qt::PlainText);
     setMargin(1);
-    setBevel(sbrInset);
+    setBevel(PanelBevel::Inset);
     // Mouse events belong to the bar, which reports them with the panel under the mouse.
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void StatusPanel::setWidth(int pixels)
 {
-    if (m_autoSize == sbrNoAutoSize)
+    if (m_autoSize == PanelAutoSize::Fixed)
         setFixedWidth(pixels);
     else
         setMinimumWidth(pixels);
@@ -26,9 +26,9 @@ void StatusPanel::setWidth(int pixels)
 void StatusPanel::setAutoSize(int mode)
 {
     m_autoSize = mode;
-    if (mode != sbrNoAutoSize)
+    if (mode != PanelAutoSize::Fixed)
         setMaximumWidth(QWIDGETSIZE_MAX);
-    setSizePolicy(mode == sbrSpring ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setSizePolicy(mode == PanelAutoSize::Spring ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 int StatusPanel::Left() const
@@ -43,8 +43,8 @@ void StatusPanel::setBevel(int bevel)
 {
     m_bevel = bevel;
     switch (bevel) {
-    case sbrNoBevel: setFrameStyle(QFrame::NoFrame); break;
-    case sbrRaised: setFrameStyle(QFrame::Panel | QFrame::Raised); break;
+    case PanelBevel::NoBevel: setFrameStyle(QFrame::NoFrame); break;
+    case PanelBevel::Raised: setFrameStyle(QFrame::Panel | QFrame::Raised); break;
     default: setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
     }
 }
@@ -71,7 +71,7 @@ StatusPanel *StatusBar::addPanel(const QString &key, const QString &text, int wi
     p->setAutoSize(autoSize);
     if (width > 0)
         p->setWidth(width);
-    m_bar->addWidget(p, autoSize == sbrSpring ? 1 : 0);
+    m_bar->addWidget(p, autoSize == PanelAutoSize::Spring ? 1 : 0);
     m_panels.push_back(p);
     applyStyle();
     return p;
@@ -106,7 +106,7 @@ QString StatusBar::panelText(const QString &key) const
 
 void StatusBar::setStyle(int style)
 {
-    m_style = style == sbrSimple ? sbrSimple : sbrNormal;
+    m_style = style == BarStyle::Simple ? BarStyle::Simple : BarStyle::Normal;
     applyStyle();
 }
 
@@ -118,7 +118,7 @@ void StatusBar::setSimpleText(const QString &text)
 
 void StatusBar::applyStyle()
 {
-    const bool simple = m_style == sbrSimple;
+    const bool simple = m_style == BarStyle::Simple;
     m_simple->setVisible(simple);
     for (StatusPanel *p : m_panels)
         p->setVisible(!simple);
@@ -147,7 +147,7 @@ void StatusBar::releaseCapture()
 
 StatusPanel *StatusBar::panelAt(int x) const
 {
-    if (m_style == sbrSimple)
+    if (m_style == BarStyle::Simple)
         return nullptr;
     for (StatusPanel *p : m_panels)
         if (p->isVisible() && x >= p->Left() && x < p->Left() + p->Width())

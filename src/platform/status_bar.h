@@ -13,9 +13,22 @@ class QStatusBar;
 
 namespace qv {
 
-enum StatusBarStyle : int { sbrNormal = 0, sbrSimple = 1 };
-enum PanelBevel : int { sbrNoBevel = 0, sbrInset = 1, sbrRaised = 2 };
-enum PanelAutoSize : int { sbrNoAutoSize = 0, sbrSpring = 1, sbrContents = 2 };
+namespace BarStyle {
+inline constexpr int Normal = 0;
+inline constexpr int Simple = 1;
+} // namespace BarStyle
+
+namespace PanelBevel {
+inline constexpr int NoBevel = 0;
+inline constexpr int Inset = 1;
+inline constexpr int Raised = 2;
+} // namespace PanelBevel
+
+namespace PanelAutoSize {
+inline constexpr int Fixed = 0;
+inline constexpr int Spring = 1;
+inline constexpr int Contents = 2;
+} // namespace PanelAutoSize
 
 class StatusPanel : public QLabel {
     Q_OBJECT
@@ -24,7 +37,7 @@ public:
 
     // Text: QLabel::text()/setText(); tool tip: toolTip()/setToolTip(); Enabled: isEnabled().
     QString Key() const { return m_key; }
-    // Width in pixels; with sbrContents or sbrSpring it is the minimum width.
+    // Width in pixels; with PanelAutoSize::Contents or PanelAutoSize::Spring it is the minimum width.
     int Width() const { return width(); }
     void setWidth(int pixels);
     int AutoSize() const { return m_autoSize; }
@@ -37,8 +50,8 @@ public:
 
 private:
     QString m_key;
-    int m_autoSize = sbrNoAutoSize;
-    int m_bevel = sbrInset;
+    int m_autoSize = PanelAutoSize::Fixed;
+    int m_bevel = PanelBevel::Inset;
 };
 
 class StatusBar : public QObject {
@@ -52,7 +65,7 @@ public:
     // Appends a panel; an empty key leaves it addressable by number only. A key already
     // present returns the existing panel.
     StatusPanel *addPanel(const QString &key, const QString &text = QString(), int width = 0,
-                          int autoSize = sbrNoAutoSize);
+                          int autoSize = PanelAutoSize::Fixed);
     // By key (case-insensitive) or by 1-based number; nullptr when missing.
     StatusPanel *panel(const QString &key) const;
     StatusPanel *panel(int number) const;
@@ -94,7 +107,7 @@ private:
     QStatusBar *m_bar = nullptr;
     QLabel *m_simple = nullptr;
     std::vector<StatusPanel *> m_panels;
-    int m_style = sbrNormal;
+    int m_style = BarStyle::Normal;
     QString m_simpleText;
     bool m_captured = false;
 };

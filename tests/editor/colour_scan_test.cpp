@@ -2,6 +2,7 @@
 // nested pass.
 
 #include "editor/colour_scan.h"
+#include "editor/yield.h"
 #include "platform/rich_text_box.h"
 #include "template_words.h"
 
@@ -75,11 +76,11 @@ TEST_F(ScanFixture, EscKeepsTheSpansSoFar)
 {
     box.setText(big());
     int yields = 0;
-    ctx.yield = [&] {
+    ScopedYield yield([&](YieldMode) {
         QApplication::processEvents();
         if (++yields == 3) // the first yield is the freeze's own
             QTest::keyClick(&box, Qt::Key_Escape);
-    };
+    });
     box.onKeyDown = [&](int &k, int) {
         if (k == 27)
             ctx.HighlightRunning = false;
@@ -97,14 +98,14 @@ TEST_F(ScanFixture, AnEditDuringThePassIsNotOverwritten)
 {
     box.setText(big());
     int yields = 0;
-    ctx.yield = [&] {
+    ScopedYield yield([&](YieldMode) {
         if (++yields == 2) {
             box.setEnabled(true);
             box.setSelStart(0);
             box.setSelText(QStringLiteral("new "));
             box.setEnabled(false);
         }
-    };
+    });
     EXPECT_EQ(ColourScan(box, rules, ctx), ColourScanResult::Stale);
     EXPECT_TRUE(box.Text().startsWith(QStringLiteral("new if")));
 }
@@ -113,10 +114,10 @@ TEST_F(ScanFixture, NestedPassIsRefusedAndNoWordsDoNothing)
 {
     box.setText(QStringLiteral("if x"));
     ColourScanResult nested = ColourScanResult::Done;
-    ctx.yield = [&] {
+    ScopedYield yield([&](YieldMode) {
         if (nested == ColourScanResult::Done)
             nested = ColourScan(box, rules, ctx);
-    };
+    });
     EXPECT_EQ(ColourScan(box, rules, ctx), ColourScanResult::Done);
     EXPECT_EQ(nested, ColourScanResult::Refused);
     EXPECT_EQ(ctx.busy, 0);

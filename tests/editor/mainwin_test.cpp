@@ -163,7 +163,7 @@ TEST_F(MainwinTest, UnreadableFileIsReportedAndLeavesTheWindowUntitled)
     w->OpenFile(path("missing.txt"));
     ASSERT_EQ(box.calls().size(), 1u);
     EXPECT_EQ(box.calls()[0].prompt, "Could not read " + path("missing.txt"));
-    EXPECT_EQ(box.calls()[0].buttons & 0x70, int(vbCritical));
+    EXPECT_EQ(box.calls()[0].buttons & 0x70, MsgBoxIcon::Critical);
     EXPECT_EQ(box.calls()[0].title, "Quorvantine");
     EXPECT_EQ(w->TextArea->Text(), "");
     EXPECT_EQ(w->CurFileName, "");
@@ -181,11 +181,11 @@ TEST_F(MainwinTest, ClosePromptAnswers)
         bool closes;
         bool written;
     } cases[] = {
-        {"No discards", true, vbNo, "", true, false},
-        {"Cancel keeps", true, vbCancel, "", false, false},
-        {"Yes saves", true, vbYes, "", true, true},
-        {"Yes untitled, dialog cancelled, keeps", false, vbYes, "", false, false},
-        {"Yes untitled, name given, saves", false, vbYes, "new.txt", true, true},
+        {"No discards", true, MsgBoxResult::No, "", true, false},
+        {"Cancel keeps", true, MsgBoxResult::Cancel, "", false, false},
+        {"Yes saves", true, MsgBoxResult::Yes, "", true, true},
+        {"Yes untitled, dialog cancelled, keeps", false, MsgBoxResult::Yes, "", false, false},
+        {"Yes untitled, name given, saves", false, MsgBoxResult::Yes, "new.txt", true, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.label);
@@ -206,7 +206,7 @@ TEST_F(MainwinTest, ClosePromptAnswers)
         ASSERT_EQ(box.calls().size(), 1u);
         EXPECT_EQ(box.calls()[0].prompt,
                   "Save changes to " + QString(c.named ? "named.txt" : "Untitled") + " before closing?");
-        EXPECT_EQ(box.calls()[0].buttons, vbYesNoCancel | vbQuestion | vbDefaultButton3);
+        EXPECT_EQ(box.calls()[0].buttons, MsgBoxButtons::YesNoCancel | MsgBoxIcon::Question | MsgBoxDefault::Button3);
         EXPECT_EQ(closed, c.closes);
         if (c.written)
             EXPECT_EQ(readBytes(file), c.named ? QByteArray("oldtyped") : QByteArray("typed"));
@@ -243,12 +243,12 @@ TEST_F(MainwinTest, FailedSaveKeepsOldFileAndWindowUnsaved)
     }
     type(w, "new ");
     ScriptedMsgBox box;
-    box.queue(vbYes);
+    box.queue(MsgBoxResult::Yes);
     EXPECT_FALSE(w->SaveFile(w->CurFileName));
     EXPECT_FALSE(w->Saved);
     EXPECT_EQ(readBytes(file), QByteArray("original\r\n"));
     // Closing with Yes while the save still fails keeps the window.
-    box.queue(vbYes);
+    box.queue(MsgBoxResult::Yes);
     EXPECT_FALSE(w->close());
     QFile::setPermissions(sub, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -316,13 +316,13 @@ TEST_F(MainwinTest, SynonymPromptCancelKeepsWindowAndYesWithCancelledDialogToo)
     w->Synonyms.add(Synonym{"fn", "function"}, "fn");
     w->SSaved = false;
     ScriptedMsgBox box;
-    box.queue(vbCancel);
+    box.queue(MsgBoxResult::Cancel);
     EXPECT_FALSE(w->close());
     EXPECT_EQ(box.calls().back().prompt, "Save changes to Synonyms for Untitled?");
-    box.queue(vbYes);   // the save dialog is cancelled (no answer queued)
+    box.queue(MsgBoxResult::Yes);   // the save dialog is cancelled (no answer queued)
     EXPECT_FALSE(w->close());
     EXPECT_EQ(frame.saveCalls.back(), "Save Synonyms|Synonym File|syn");
-    box.queue(vbNo);
+    box.queue(MsgBoxResult::No);
     EXPECT_TRUE(w->close());
 }
 
@@ -439,6 +439,7 @@ TEST_F(MainwinTest, UpdateFontAppliesTheKindsFontAndKeepsTextAndSavedState)
 {
     settings().FixedFont.Size = 13;
     settings().ProportionalFont.Size = 9;
+    settings().DOSFont.Size = 10.5;
     Mainwin *w = newWindow();
     w->TextArea->setText("abc\r\ndef");   // an edit: the window is unsaved now
     w->Saved = true;                          // from here on only the font changes
@@ -448,9 +449,12 @@ TEST_F(MainwinTest, UpdateFontAppliesTheKindsFontAndKeepsTextAndSavedState)
     w->UseFont = 1;
     w->UpdateFont();
     EXPECT_EQ(w->TextArea->font().pointSize(), 9);
+    w->UseFont = 3;
+    w->UpdateFont();
+    EXPECT_DOUBLE_EQ(w->TextArea->font().pointSizeF(), 10.5);
     w->UseFont = 0;
     w->UpdateFont();
-    EXPECT_EQ(w->TextArea->font().pointSize(), 9);
+    EXPECT_DOUBLE_EQ(w->TextArea->font().pointSizeF(), 10.5);
     EXPECT_EQ(w->TextArea->Text(), "abc\r\ndef");
     EXPECT_TRUE(w->Saved);
 }

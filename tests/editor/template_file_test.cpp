@@ -192,15 +192,15 @@ TEST(TemplateReader, MessagesAndCancel)
         ASSERT_EQ(box.calls().size(), 2u);
         EXPECT_EQ(box.calls()[0].prompt, QStringLiteral("Unrezognized Line:\r\n\r\nQ: what"));
         EXPECT_EQ(box.calls()[0].title, QStringLiteral("Error Loading Template"));
-        EXPECT_EQ(box.calls()[0].buttons, vbOKCancel | vbExclamation);
+        EXPECT_EQ(box.calls()[0].buttons, MsgBoxButtons::OKCancel | MsgBoxIcon::Exclamation);
         EXPECT_EQ(box.calls()[1].prompt, QStringLiteral("Invalid Line:\r\n\r\nF: 5"));
-        EXPECT_EQ(box.calls()[1].buttons, vbOKCancel | vbExclamation);
+        EXPECT_EQ(box.calls()[1].buttons, MsgBoxButtons::OKCancel | MsgBoxIcon::Exclamation);
         EXPECT_EQ(m.UseFont, 0);
         EXPECT_EQ(m.TName, QStringLiteral("after"));
     }
     {
         ScriptedMsgBox box;
-        box.queue(vbCancel);
+        box.queue(MsgBoxResult::Cancel);
         TemplateModel m;
         EXPECT_EQ(readDocumentTemplate(crlf("N: before\nF: x\nN: after\n"), m), TemplateRead::Cancelled);
         EXPECT_EQ(box.calls().size(), 1u);
@@ -208,7 +208,7 @@ TEST(TemplateReader, MessagesAndCancel)
     }
     {
         ScriptedMsgBox box;
-        box.queue(vbCancel);
+        box.queue(MsgBoxResult::Cancel);
         TemplateModel m;
         EXPECT_EQ(readDocumentTemplate(crlf("zzz\nN: after\n"), m), TemplateRead::Cancelled);
         EXPECT_EQ(m.TName, QString());

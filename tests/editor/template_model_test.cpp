@@ -181,7 +181,7 @@ TEST(TemplateModel, CancelOnAReaderMessageIsReported)
     const QString def = tmp.filePath(QStringLiteral("bad.def"));
     writeFile(def, "N: Bad\r\nF: 9\r\nN: Later\r\n");
     ScriptedMsgBox box;
-    box.queue(vbCancel);
+    box.queue(MsgBoxResult::Cancel);
     TemplateModel m;
     EXPECT_EQ(SetTemplateModel(m, def, optionsIn(tmp.path())), TemplateLoad::Cancelled);
     EXPECT_EQ(box.calls().size(), 1u);

@@ -3,6 +3,7 @@
 // would bring it.
 
 #include "editor/mainwin.h"
+#include "editor/program_change.h"
 #include "fake_frame.h"
 #include "platform/rich_text_box.h"
 #include "template_words.h"
@@ -23,11 +24,8 @@ inline std::unique_ptr<qv::Mainwin> openDocumentWindow(FakeFrame &frame)
 // Program text, not an edit: no change handling, no undo entry.
 inline void loadAsFromFile(qv::Mainwin &w, const QString &text)
 {
-    w.DontChange = true;
-    w.UndoMode = 2;
+    qv::ProgramChange change(w.DontChange, w.UndoMode);
     w.TextArea->setText(text);
-    w.UndoMode = 0;
-    w.DontChange = false;
     w.LineCount = w.TextArea->lineCount();
 }
 

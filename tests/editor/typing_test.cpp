@@ -4,6 +4,7 @@
 #include "common/settings.h"
 #include "editor/colour_scan.h"
 #include "editor/mainwin.h"
+#include "editor/program_change.h"
 #include "editor/text_area_lines.h"
 #include "platform/rich_text_box.h"
 #include "platform/status_bar.h"
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QTextBlock>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace qv;
 using qvtest::actionWord;
@@ -324,10 +326,10 @@ TEST_F(Typing, TemplatePanelActsForActiveWindowOnly)
     other.attachStatusBarEvents();
 
     win->StatusBar_MouseMove(0, 0, inX, 1);
-    EXPECT_EQ(p->Bevel(), sbrRaised);
+    EXPECT_EQ(p->Bevel(), PanelBevel::Raised);
     EXPECT_EQ(p->Tag.toString(), "On");
     win->StatusBar_MouseMove(0, 0, inX, bar.Height() + 5);
-    EXPECT_EQ(p->Bevel(), sbrNoBevel);
+    EXPECT_EQ(p->Bevel(), PanelBevel::NoBevel);
     EXPECT_EQ(p->Tag.toString(), "Off");
 
     other.StatusBar_MouseUp(1, 0, inX, 1);
@@ -335,13 +337,13 @@ TEST_F(Typing, TemplatePanelActsForActiveWindowOnly)
 
     win->TemplateFile = "/some/where/vb.def";
     win->StatusBar_MouseDown(1, 0, inX, 1);
-    EXPECT_EQ(p->Bevel(), sbrInset);
+    EXPECT_EQ(p->Bevel(), PanelBevel::Inset);
     win->StatusBar_MouseUp(1, 0, inX, 1); // chooser cancelled (no answer queued)
     ASSERT_EQ(frame.openCalls.size(), 1);
     EXPECT_EQ(frame.openCalls[0], "Select Template|Template Definition File|def");
     EXPECT_FALSE(win->TemplateChosen) << "cancel keeps a window's template as it was";
     EXPECT_EQ(win->TemplateFile, "/some/where/vb.def");
-    EXPECT_EQ(p->Bevel(), sbrNoBevel);
+    EXPECT_EQ(p->Bevel(), PanelBevel::NoBevel);
 }
 
 TEST_F(Typing, DroppedFilesOpenInOrderAfterTheDrop)
@@ -395,10 +397,10 @@ TEST_F(Typing, LongRecolourShowsProgressAndEscKeepsSpansSoFar)
     });
     watch.start();
     press(Qt::Key_End, Qt::ControlModifier); // leaves line 1 for the last line
-    EXPECT_EQ(styleDuring, sbrNormal) << "the progress text is set before the bar switches";
+    EXPECT_EQ(styleDuring, BarStyle::Normal) << "the progress text is set before the bar switches";
     EXPECT_EQ(textDuring, "Syntax Highlighting... [0% done]  (Esc to cancel)");
     EXPECT_TRUE(runningDuring);
-    EXPECT_EQ(bar.Style(), sbrNormal);
+    EXPECT_EQ(bar.Style(), BarStyle::Normal);
     EXPECT_EQ(bar.SimpleText(), "");
     EXPECT_FALSE(win->HighlightRunning);
     EXPECT_TRUE(ta().Enabled());
@@ -456,8 +458,9 @@ TEST_F(Typing, TypedLineByLineMatchesWholeDocumentPass)
     const QStringList typed = colourMap(ta());
 
     ColourScanContext ctx;
-    ctx.beginProgramChange = [&] { w.DontChange = true; w.UndoMode = 2; };
-    ctx.endProgramChange = [&] { w.UndoMode = 0; w.DontChange = false; };
+    std::optional<ProgramChange> change;
+    ctx.beginProgramChange = [&] { change.emplace(w.DontChange, w.UndoMode); };
+    ctx.endProgramChange = [&] { change.reset(); };
     const ColourRules rules = ColourRules::from(w.ColWords, w.Delimeters, w.CaseSensitive, w.Colours, true);
     ASSERT_EQ(ColourScan(ta(), rules, ctx), ColourScanResult::Done);
     const QStringList whole = colourMap(ta());

@@ -100,10 +100,10 @@ TEST_F(WindowEventsTest, FreezeGatesInputKeepsFocusAndPutsSelectionBack)
     setCaret(3, 4);
     int yields = 0;
     bool enabledInYield = true;
-    win->colourContext.yield = [&] {
+    ScopedYield yield([&](YieldMode) {
         ++yields;
         enabledInYield = win->TextArea->isEnabled();
-    };
+    });
 
     win->Freeze(2);
     EXPECT_EQ(yields, 1);
@@ -120,7 +120,6 @@ TEST_F(WindowEventsTest, FreezeGatesInputKeepsFocusAndPutsSelectionBack)
     EXPECT_TRUE(win->TextArea->redraw());
     EXPECT_EQ(caret(), 3);
     EXPECT_EQ(selLength(), 4);
-    win->colourContext.yield = nullptr;
 }
 
 TEST_F(WindowEventsTest, LineColouringRunsFrozen)
@@ -131,12 +130,11 @@ TEST_F(WindowEventsTest, LineColouringRunsFrozen)
     type(QStringLiteral("document x"));
     int yields = 0;
     bool enabledInYield = true;
-    win->colourContext.yield = [&] {
+    ScopedYield yield([&](YieldMode) {
         ++yields;
         enabledInYield = enabledInYield && win->TextArea->isEnabled();
-    };
+    });
     win->ColourLines(1, 1);
-    win->colourContext.yield = nullptr;
     EXPECT_EQ(yields, 1);
     EXPECT_FALSE(enabledInYield);
     EXPECT_TRUE(win->TextArea->isEnabled());

@@ -2,6 +2,7 @@
 
 #include "open_fixture.h"
 
+#include "editor/yield.h"
 #include "platform/rich_text_box.h"
 #include "platform/status_bar.h"
 
@@ -62,14 +63,15 @@ TEST_F(FrameTest, CommandsThatChangeTheTextWaitForARunningPass)
     // The user pastes and cuts from the menu while the pass yields.
     win->TextArea->setSelection(0, 3);
     int clicks = 0;
-    win->colourContext.yield = [&] {
-        if (clicks++ == 0) {
-            f.ActiveBar_ToolClick(QStringLiteral("miPaste"));
-            f.ActiveBar_ToolClick(QStringLiteral("miCut"));
-        }
-    };
-    win->ColourScan();
-    win->colourContext.yield = nullptr;
+    {
+        ScopedYield yield([&](YieldMode) {
+            if (clicks++ == 0) {
+                f.ActiveBar_ToolClick(QStringLiteral("miPaste"));
+                f.ActiveBar_ToolClick(QStringLiteral("miCut"));
+            }
+        });
+        win->ColourScan();
+    }
     EXPECT_GT(clicks, 0);
     EXPECT_EQ(win->TextArea->Text(), before);
     EXPECT_EQ(win->TextArea->colourIndexAt(4), 1); // the pass wrote its colours (after "key")

@@ -219,7 +219,7 @@ TEST_F(CatalogueFrame, TooManyTemplatesStopsTheScanWithOneMessage)
     ASSERT_EQ(box.calls().size(), 1u);
     EXPECT_EQ(box.calls()[0].prompt, "A maximum of 2 templates can be displayed");
     EXPECT_EQ(box.calls()[0].title, "Too Many Templates");
-    EXPECT_EQ(box.calls()[0].buttons & 0x70, int(vbCritical));
+    EXPECT_EQ(box.calls()[0].buttons & 0x70, MsgBoxIcon::Critical);
     EXPECT_EQ(f.Templates.count(), 2);
     EXPECT_EQ(bandTools(f, "Templates"), (QStringList{"Template1", "Template2"}));
 

@@ -149,7 +149,7 @@ TEST_F(Dispatcher, DocumentCommandsDoNothingForATemplateEditorOrNoWindow)
     EXPECT_EQ(editor->saves, (QStringList{"/t/x.def", ""}));
 
     // With no child at all nothing happens and nothing fails.
-    ScriptedMsgBox no([](const MsgBoxCall &) { return int(vbNo); });
+    ScriptedMsgBox no([](const MsgBoxCall &) { return MsgBoxResult::No; });
     for (DocumentWindow *w : frame().childWindows())
         if (QMdiSubWindow *sub = frame().subWindowOf(w->widget()))
             sub->close();

@@ -58,13 +58,13 @@ protected:
 
     void closeAll()
     {
-        ScriptedMsgBox no([](const MsgBoxCall &) { return int(vbNo); });
+        ScriptedMsgBox no([](const MsgBoxCall &) { return MsgBoxResult::No; });
         for (DocumentWindow *w : frame().childWindows())
             closeWindow(w);
     }
     void closeWindow(DocumentWindow *w)
     {
-        ScriptedMsgBox no([](const MsgBoxCall &) { return int(vbNo); });
+        ScriptedMsgBox no([](const MsgBoxCall &) { return MsgBoxResult::No; });
         if (QMdiSubWindow *sub = frame().subWindowOf(w->widget()))
             sub->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -231,11 +231,11 @@ TEST_F(Menus, BrokenLayoutFileAndOldSettingsVersion)
         EXPECT_EQ(box.calls()[0].prompt, "An Error occured when trying to load the layout changes.  "
                                          "Default layout will be used");
         EXPECT_EQ(box.calls()[0].title, "Quorvantine");
-        EXPECT_EQ(box.calls()[0].buttons & 0x70, int(vbCritical));
+        EXPECT_EQ(box.calls()[0].buttons & 0x70, MsgBoxIcon::Critical);
         EXPECT_EQ(box.calls()[1].prompt, "Toolbars must be reset for this upgrade of Quorvantine.  "
                                          "Press OK to reset toolbars.");
         EXPECT_EQ(box.calls()[1].title, "Quorvantine Upgrade");
-        EXPECT_EQ(box.calls()[1].buttons & 0x70, int(vbInformation));
+        EXPECT_EQ(box.calls()[1].buttons & 0x70, MsgBoxIcon::Information);
     }
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(itemNames(f, "Toolbar"), designedItems("Toolbar"));
@@ -263,11 +263,11 @@ TEST_F(Menus, ResetToolbarsRestoresTheDesignAndKeepsRecentFiles)
     f.tools().band("tbrFonts")->setVisible(false);
 
     {
-        ScriptedMsgBox no([](const MsgBoxCall &) { return int(vbNo); });
+        ScriptedMsgBox no([](const MsgBoxCall &) { return MsgBoxResult::No; });
         f.tools().clickTool("ResetToolbars");
         ASSERT_EQ(no.calls().size(), 1u);
         EXPECT_EQ(no.calls()[0].prompt, "Reset All Toolbars, are you sure?");
-        EXPECT_EQ(no.calls()[0].buttons, int(vbYesNo | vbQuestion | vbDefaultButton2));
+        EXPECT_EQ(no.calls()[0].buttons, int(MsgBoxButtons::YesNo | MsgBoxIcon::Question | MsgBoxDefault::Button2));
         EXPECT_FALSE(itemNames(f, "Toolbar").contains("save"));
     }
     {

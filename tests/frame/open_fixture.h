@@ -87,7 +87,7 @@ protected:
     {
         if (!m_frame)
             return;
-        qv::ScriptedMsgBox noToEverything([](const qv::MsgBoxCall &) { return int(qv::vbNo); });
+        qv::ScriptedMsgBox noToEverything([](const qv::MsgBoxCall &) { return qv::MsgBoxResult::No; });
         m_frame->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_frame.reset();

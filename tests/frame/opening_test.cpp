@@ -49,7 +49,7 @@ protected:
 
     void closeWindow(Mainwin *win)
     {
-        ScriptedMsgBox no([](const MsgBoxCall &) { return int(vbNo); });
+        ScriptedMsgBox no([](const MsgBoxCall &) { return MsgBoxResult::No; });
         // The close box of the child window, as the user would.
         QMdiSubWindow *sub = frame().subWindowOf(win->widget());
         ASSERT_NE(sub, nullptr);
@@ -114,7 +114,7 @@ TEST_F(Opening, UnknownExtensionAsksThenOffersToRememberForTheExtension)
         EXPECT_EQ(QFileInfo(call.initDir).canonicalFilePath(), QFileInfo(homePath()).canonicalFilePath());
         ASSERT_EQ(box.calls().size(), 1u);
         EXPECT_EQ(box.calls()[0].prompt, "Would you like to use this template for all .zzz files?");
-        EXPECT_EQ(box.calls()[0].buttons, int(vbYesNo | vbQuestion));
+        EXPECT_EQ(box.calls()[0].buttons, int(MsgBoxButtons::YesNo | MsgBoxIcon::Question));
         EXPECT_EQ(box.calls()[0].title, "Quorvantine");
     }
     Mainwin *win = onlyWindowOf(first);
@@ -144,7 +144,7 @@ TEST_F(Opening, ChoiceIsRememberedForTheFileAcrossClosingAndRestarting)
     {
         ScriptedDialogs dialogs;
         dialogs.queueFile(alpha);
-        ScriptedMsgBox box([](const MsgBoxCall &) { return int(vbNo); }); // not for all .qqq
+        ScriptedMsgBox box([](const MsgBoxCall &) { return MsgBoxResult::No; }); // not for all .qqq
         f.OpenFile(script);
     }
     EXPECT_EQ(f.ExtraTemplates.count(), 0);
@@ -267,7 +267,7 @@ TEST_F(Opening, MissingFileIsReportedAndNothingElseHappens)
         ASSERT_EQ(box.calls().size(), 1u);
         EXPECT_EQ(box.calls()[0].prompt, name + " does not exist.");
         EXPECT_EQ(box.calls()[0].title, "Error opening file...");
-        EXPECT_EQ(box.calls()[0].buttons & 0x70, int(vbCritical));
+        EXPECT_EQ(box.calls()[0].buttons & 0x70, MsgBoxIcon::Critical);
     }
     EXPECT_EQ(f.childWindows().size(), before);
     EXPECT_TRUE(f.history().isEmpty());

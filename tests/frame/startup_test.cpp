@@ -55,7 +55,7 @@ protected:
     void TearDown() override
     {
         if (frame) {
-            ScriptedMsgBox box([](const MsgBoxCall &) { return int(vbNo); });
+            ScriptedMsgBox box([](const MsgBoxCall &) { return MsgBoxResult::No; });
             frame->close();
             frame.reset();
         }
@@ -169,7 +169,7 @@ TEST_F(StartupTest, MissingFileAndUnknownSwitchAreReportedAndANewDocumentOpens)
 TEST_F(StartupTest, ExecuteStrings)
 {
     ASSERT_TRUE(writeFile(docs.filePath("a:b.txt"), "x"));
-    ScriptedMsgBox box([](const MsgBoxCall &) { return int(vbNo); });
+    ScriptedMsgBox box([](const MsgBoxCall &) { return MsgBoxResult::No; });
     ScriptedDialogs dialogs;
     BackWin &f = start();
     struct Case {
@@ -188,7 +188,7 @@ TEST_F(StartupTest, ExecuteStrings)
 
 TEST_F(StartupTest, SecondCopyHandsItsFileToTheFirstAndEnds)
 {
-    ScriptedMsgBox box([](const MsgBoxCall &) { return int(vbNo); });
+    ScriptedMsgBox box([](const MsgBoxCall &) { return MsgBoxResult::No; });
     ScriptedDialogs dialogs;
     BackWin &f = start();
     const QString exe = QCoreApplication::applicationDirPath() + "/../src/app/quorvantine";
@@ -234,8 +234,8 @@ TEST_F(StartupTest, ExitStopsAtTheFirstRefusalAndWritesNothing)
     }
     QFile::remove(prog() + "/FileInfo.ini");
     ScriptedMsgBox box;
-    box.queue(vbNo);
-    box.queue(vbCancel);
+    box.queue(MsgBoxResult::No);
+    box.queue(MsgBoxResult::Cancel);
     EXPECT_FALSE(f.close());
     QCoreApplication::processEvents();
     EXPECT_EQ(box.calls().size(), 2u);          // the third was not asked
@@ -245,8 +245,8 @@ TEST_F(StartupTest, ExitStopsAtTheFirstRefusalAndWritesNothing)
 
     // A normal exit afterwards writes the per-file information and removes the preview page.
     ASSERT_TRUE(writeFile(prog() + "/~Preview.html", "<html/>"));
-    box.queue(vbNo);
-    box.queue(vbNo);
+    box.queue(MsgBoxResult::No);
+    box.queue(MsgBoxResult::No);
     EXPECT_TRUE(f.close());
     EXPECT_FALSE(QFile::exists(prog() + "/~Preview.html"));
     EXPECT_TRUE(QFile::exists(prog() + "/FileInfo.ini"));
@@ -261,7 +261,7 @@ TEST_F(StartupTest, YesWithCancelledSaveDialogStopsTheExit)
     doc->Saved = false;
     ScriptedMsgBox box;
     ScriptedDialogs dialogs;   // the save dialog is cancelled
-    box.queue(vbYes);
+    box.queue(MsgBoxResult::Yes);
     EXPECT_FALSE(f.close());
     QCoreApplication::processEvents();
     ASSERT_EQ(documents(f).size(), 1);

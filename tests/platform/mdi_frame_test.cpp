@@ -120,12 +120,12 @@ TEST(MdiFrame, ActiveChildCaptionsAndWindowStates)
     EXPECT_EQ(MdiFrame::Caption(a), "Untitled1");
     EXPECT_EQ(frame.subWindowOf(a)->windowTitle(), "Untitled1");
 
-    MdiFrame::setWindowState(b, vbMinimized);
-    EXPECT_EQ(MdiFrame::WindowState(b), vbMinimized);
-    MdiFrame::setWindowState(a, vbMaximized);
-    EXPECT_EQ(MdiFrame::WindowState(a), vbMaximized);
-    MdiFrame::setWindowState(a, vbNormal);
-    EXPECT_EQ(MdiFrame::WindowState(a), vbNormal);
+    MdiFrame::setWindowState(b, FormState::Minimized);
+    EXPECT_EQ(MdiFrame::WindowState(b), FormState::Minimized);
+    MdiFrame::setWindowState(a, FormState::Maximized);
+    EXPECT_EQ(MdiFrame::WindowState(a), FormState::Maximized);
+    MdiFrame::setWindowState(a, FormState::Normal);
+    EXPECT_EQ(MdiFrame::WindowState(a), FormState::Normal);
 }
 
 TEST(MdiFrame, TileHorizontallyStacksAndVerticallyPlacesSideBySide)
@@ -138,17 +138,17 @@ TEST(MdiFrame, TileHorizontallyStacksAndVerticallyPlacesSideBySide)
     frame.addChild(a, "Mainwin");
     frame.addChild(b, "Mainwin");
     frame.addChild(c, "Mainwin");
-    MdiFrame::setWindowState(c, vbMinimized);
+    MdiFrame::setWindowState(c, FormState::Minimized);
     const QRect area = frame.mdiArea()->viewport()->rect();
 
-    frame.Arrange(vbTileHorizontal);
+    frame.Arrange(Arrangement::TileHorizontal);
     QRect ra = frame.subWindowOf(a)->geometry(), rb = frame.subWindowOf(b)->geometry();
     EXPECT_EQ(ra.width(), area.width());
     EXPECT_EQ(rb.width(), area.width());
     EXPECT_LE(ra.bottom(), rb.top());
-    EXPECT_EQ(MdiFrame::WindowState(c), vbMinimized); // icons are left alone
+    EXPECT_EQ(MdiFrame::WindowState(c), FormState::Minimized); // icons are left alone
 
-    frame.Arrange(vbTileVertical);
+    frame.Arrange(Arrangement::TileVertical);
     ra = frame.subWindowOf(a)->geometry();
     rb = frame.subWindowOf(b)->geometry();
     EXPECT_EQ(ra.top(), 0);
@@ -156,11 +156,11 @@ TEST(MdiFrame, TileHorizontallyStacksAndVerticallyPlacesSideBySide)
     EXPECT_LE(ra.right(), rb.left());
     EXPECT_EQ(ra.width() + rb.width(), area.width());
 
-    frame.Arrange(vbArrangeIcons);
+    frame.Arrange(Arrangement::Icons);
     const QRect rc = frame.subWindowOf(c)->geometry();
     EXPECT_EQ(rc.bottom() + 1, area.height());
     EXPECT_EQ(rc.left(), 0);
 
-    frame.Arrange(vbCascade);
+    frame.Arrange(Arrangement::Cascade);
     EXPECT_LT(frame.subWindowOf(a)->geometry().top(), frame.subWindowOf(b)->geometry().top());
 }

@@ -84,5 +84,5 @@ TEST(ShellOpen, FailureShowsTheErrorMessage)
     ASSERT_EQ(box.calls().size(), 1u);
     EXPECT_EQ(box.calls()[0].prompt, "An error occured when trying to execute the command:\r\n\r\n" + cmd);
     EXPECT_EQ(box.calls()[0].title, "Error");
-    EXPECT_EQ(box.calls()[0].buttons, int(vbCritical));
+    EXPECT_EQ(box.calls()[0].buttons, MsgBoxIcon::Critical);
 }

@@ -17,7 +17,7 @@ struct StatusFixture : ::testing::Test {
         bar = new StatusBar(win.statusBar(), &win);
         bar->addPanel("CoOrds", "(Line 99, Col 99)", 140);
         bar->addPanel("DocSize", "0 Lines", 80);
-        bar->addPanel("Template", "Using '<none>' Template", 0, sbrSpring)->Tag = "Off";
+        bar->addPanel("Template", "Using '<none>' Template", 0, PanelAutoSize::Spring)->Tag = "Off";
         bar->addPanel("", "INS", 40)->setEnabled(false);
         win.resize(800, 400);
         win.show();
@@ -52,14 +52,14 @@ TEST_F(StatusFixture, PanelsByKeyAndNumber)
 TEST_F(StatusFixture, SimpleStyleShowsOneTextAndPanelsReturn)
 {
     bar->setSimpleText("Colouring... 40%");
-    bar->setStyle(sbrSimple);
-    EXPECT_EQ(bar->Style(), sbrSimple);
+    bar->setStyle(BarStyle::Simple);
+    EXPECT_EQ(bar->Style(), BarStyle::Simple);
     EXPECT_FALSE(bar->panel("CoOrds")->isVisible());
     EXPECT_EQ(bar->SimpleText(), "Colouring... 40%");
     // Panel texts set meanwhile are kept for when the panels come back.
     bar->setPanelText("CoOrds", "(Line 1, Col 1)");
     EXPECT_EQ(bar->panelAt(centreOf("Template").x()), nullptr);
-    bar->setStyle(sbrNormal);
+    bar->setStyle(BarStyle::Normal);
     EXPECT_TRUE(bar->panel("CoOrds")->isVisible());
     EXPECT_EQ(bar->panelText("CoOrds"), "(Line 1, Col 1)");
 }
