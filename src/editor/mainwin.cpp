@@ -297,6 +297,16 @@ void Mainwin::ColourScan()
 
 void Mainwin::ColourScan(bool forceColours)
 {
+    colourPass(forceColours, 0);
+}
+
+void Mainwin::ColourScanFromLine(qsizetype line)
+{
+    colourPass(false, line);
+}
+
+void Mainwin::colourPass(bool forceColours, qsizetype fromLine)
+{
     ColourScanContext &ctx = colourContext;
     ctx.runningFlag = &HighlightRunning;
     ctx.owner = this;
@@ -313,7 +323,7 @@ void Mainwin::ColourScan(bool forceColours)
     ctx.BaseColourCount = BaseColourCount;
     QPointer<Mainwin> self(this);
     BusyScope busy(*this);
-    qv::ColourScan(*TextArea, rules, ctx);
+    qv::ColourScanFrom(*TextArea, rules, ctx, fromLine);
     if (!self)
         return;
     BaseColourCount = ctx.BaseColourCount;
@@ -381,7 +391,7 @@ void Mainwin::OpenFile(const QString &FileName)
         ProgramChange change(DontChange, UndoMode);
         if (ok) {
             m_encoding = found;
-            TextArea->setText(convertLineEnds(text, LineEnd::CRLF));
+            TextArea->setText(text); // every kind of line end breaks a line there
         } else {
             TextArea->setText(QString());
         }
@@ -547,6 +557,10 @@ bool Mainwin::SetTemplate(QString FileName, bool NoInitialText)
             TextArea->setText(convertLineEnds(InitialText, LineEnd::CRLF));
         }
         LineCount = TextArea->document()->blockCount();
+        // The size panel changes only with the line count, so a new text shows it here.
+        ShowDocSize(LineCount);
+        if (!self)
+            return false;
     }
     ColourScan();
     if (!self)

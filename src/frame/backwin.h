@@ -167,6 +167,9 @@ private:
     Template ReadTemplateInfo(const QString &FileName);
     std::shared_ptr<class CommonDialog> ComDlg;
     CommonDialog &comDlg();
+    // The first script dialog of a run starts in the folder the program was started from.
+    void startScriptDialog(const QString &Ext);
+    QString m_startFolder;
 
     // -- opening and recent files --
     QStringList History;

@@ -6,6 +6,7 @@
 #include "common/file_parsing.h"
 #include "common/settings.h"
 #include "editor/mainwin.h"
+#include "platform/common_dialog.h"
 #include "platform/msg_box.h"
 #include "platform/tools.h"
 
@@ -44,6 +45,7 @@ void BackWin::OpenFile(const QString &ScriptName)
     if (templateFile.isEmpty()) {
         if (settings().AskUnknownTemplates) {
             setDialogInitDir(programFolder());
+            comDlg().Label = QStringLiteral("Choose the template for \"%1\"").arg(GetFileName(ScriptName));
             templateFile = GetOpenFile(QStringLiteral("Select Template"),
                                        QStringLiteral("Template Definition File"),
                                        QStringLiteral("def"));

@@ -37,6 +37,7 @@ bool BackWin::MDIForm_Load(const QStringList &arguments, const QString &callerFo
     const CommandLine cl = CommandLine::parse(arguments);
     const QString file = cl.resolvedFile(callerFolder);
 
+    m_startFolder = QDir(callerFolder).absolutePath();
     m_programFolder = programFolderPath();
     prepareProgramFolder(m_programFolder);
     QDir::setCurrent(m_programFolder);
@@ -68,12 +69,14 @@ bool BackWin::MDIForm_Load(const QStringList &arguments, const QString &callerFo
     LoadAllSettings();
     runtimeFlags().UseSubclassing = true;
     PopulateTemplates();
+    // Shown before any file opens, so that the frame's title follows the first window and
+    // the dialogs an open asks (the template chooser) stand over a visible frame.
+    show();
     handleCommandLine(cl, file);
     if (runtimeFlags().UseSubclassing)
         m_hooks->AttachActivateApp();
     if (childWindows().isEmpty())
         newDocument();
-    show();
     MDIForm_Activate();
     return true;
 }

@@ -9,6 +9,7 @@
 #include "platform/tools.h"
 
 #include <QDir>
+#include <utility>
 
 namespace qv {
 
@@ -132,8 +133,18 @@ QString BackWin::GetTemplatesFilter()
     return Catalogue::templatesFilter(Templates, ExtraTemplates);
 }
 
+void BackWin::startScriptDialog(const QString &Ext)
+{
+    // Template dialogs start in the program folder (their callers set it); the start
+    // folder is kept for the first dialog of another kind, then dropped.
+    if (m_startFolder.isEmpty() || Ext.compare(QLatin1String("def"), Qt::CaseInsensitive) == 0)
+        return;
+    comDlg().InitDir = std::exchange(m_startFolder, QString());
+}
+
 QString BackWin::GetOpenFile(const QString &Title, const QString &ExtName, const QString &Ext)
 {
+    startScriptDialog(Ext);
     const QString filter = ExtName == QLatin1String("*Templates*")
         ? GetTemplatesFilter()
         : Catalogue::fileFilter(ExtName, Ext);
@@ -142,6 +153,7 @@ QString BackWin::GetOpenFile(const QString &Title, const QString &ExtName, const
 
 QString BackWin::GetSaveFile(const QString &Title, const QString &ExtName, const QString &Ext)
 {
+    startScriptDialog(Ext);
     return comDlg().getSaveFile(Title, Catalogue::fileFilter(ExtName, Ext), this);
 }
 

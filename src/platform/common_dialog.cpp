@@ -5,6 +5,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <utility>
 
 namespace qv {
 
@@ -65,6 +68,7 @@ bool CommonDialog::showFile(DialogKind kind, QWidget *parent)
         FilterIndex = 1;
     QString chosen;
     int chosenFilter = FilterIndex;
+    const QString label = std::exchange(Label, QString());
     if (responder()) {
         DialogCall call;
         call.kind = kind;
@@ -72,6 +76,8 @@ bool CommonDialog::showFile(DialogKind kind, QWidget *parent)
         call.filter = Filter;
         call.filterIndex = FilterIndex;
         call.initDir = InitDir;
+        call.label = label;
+        call.parent = parent;
         const DialogAnswer a = responder()(call);
         if (a.cancelled || a.fileName.isEmpty())
             return false;
@@ -90,6 +96,16 @@ bool CommonDialog::showFile(DialogKind kind, QWidget *parent)
             dlg.setDirectory(InitDir);
         if (!FileName.isEmpty())
             dlg.selectFile(FileName);
+        if (!label.isEmpty()) {
+            // The desktop's own dialog takes no extra line; Qt's does, below its fields.
+            dlg.setOption(QFileDialog::DontUseNativeDialog);
+            if (auto *grid = qobject_cast<QGridLayout *>(dlg.layout())) {
+                auto *line = new QLabel(label, &dlg);
+                line->setTextFormat(Qt::PlainText);
+                line->setObjectName(QStringLiteral("purposeLabel"));
+                grid->addWidget(line, grid->rowCount(), 0, 1, grid->columnCount());
+            }
+        }
         if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
             return false;
         chosen = dlg.selectedFiles().constFirst();

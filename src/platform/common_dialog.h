@@ -23,6 +23,8 @@ struct DialogCall {
     QString filter;       // as given ("Name|*.ext|...")
     int filterIndex = 1;  // 1-based, as the dialog would preselect it
     QString initDir;      // the folder the dialog starts in
+    QString label;        // open/save: the line the dialog shows about its purpose ("" none)
+    QWidget *parent = nullptr; // the window the dialog stands over
     quint32 colour = 0;   // colour dialogs: the initial colour (red in the low byte)
     QFont font;           // font dialogs: the initial font
 };
@@ -75,6 +77,7 @@ public:
     int FilterIndex = 1; // 1-based; kept between uses, used only when valid for the filter
     QString InitDir;     // kept between uses: set to the chosen file's folder after OK
     QString FileName;    // preset name on entry, chosen path on return
+    QString Label;       // a line naming what the next open/save dialog is for; used once
     quint32 Color = 0;   // red in the low byte
     QFont Font;
 

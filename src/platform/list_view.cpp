@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -46,7 +47,10 @@ ListView::ListView(QWidget *parent)
     header()->setStretchLastSection(true);
     setItemDelegate(new FixedRowDelegate(m_rowHeight, this));
 
-    connect(this, &QTreeWidget::itemClicked, this, [this] { emit Click(); });
+    connect(this, &QTreeWidget::itemClicked, this, [this] {
+        if (!m_columns)
+            emit Click();
+    });
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { emit DblClick(); });
 }
 
@@ -149,6 +153,83 @@ int ListView::rowHeightPx() const
         return m_rowHeight;
     const int h = rowHeight(indexFromItem(topLevelItem(0)));
     return h > 0 ? h : m_rowHeight;
+}
+
+void ListView::setColumnHeaders(const QStringList &headers)
+{
+    m_columns = true;
+    setColumnCount(int(headers.size()));
+    setHeaderLabels(headers);
+    setHeaderHidden(false);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setTextElideMode(Qt::ElideRight);
+}
+
+QString ListView::columnHeader(int column) const
+{
+    return headerItem() ? headerItem()->text(column - 1) : QString();
+}
+
+void ListView::setColumnWidthPx(int column, int px)
+{
+    setColumnWidth(column - 1, px);
+}
+
+int ListView::columnWidthPx(int column) const
+{
+    return columnWidth(column - 1);
+}
+
+void ListView::setRowText(int r, const QString &text)
+{
+    if (auto *it = row(r))
+        it->setText(0, text);
+}
+
+QString ListView::subItem(int r, int index) const
+{
+    auto *it = row(r);
+    return it ? it->text(index) : QString();
+}
+
+void ListView::setSubItem(int r, int index, const QString &text)
+{
+    if (auto *it = row(r))
+        it->setText(index, text);
+}
+
+void ListView::removeRow(int r)
+{
+    delete row(r);
+}
+
+int ListView::rowOf(const QTreeWidgetItem *item) const
+{
+    if (!item || item->treeWidget() != this)
+        return 0;
+    return indexOfTopLevelItem(const_cast<QTreeWidgetItem *>(item)) + 1;
+}
+
+void ListView::mousePressEvent(QMouseEvent *e)
+{
+    m_pressed = true;
+    if (m_columns && e->button() == Qt::LeftButton && !indexAt(e->position().toPoint()).isValid()) {
+        // Below the rows: nothing stays selected, the current row stays current.
+        clearSelection();
+        e->accept();
+        return;
+    }
+    QTreeWidget::mousePressEvent(e);
+}
+
+void ListView::mouseReleaseEvent(QMouseEvent *e)
+{
+    QTreeWidget::mouseReleaseEvent(e);
+    if (m_columns && m_pressed && e->button() == Qt::LeftButton)
+        emit Click();
+    m_pressed = false;
 }
 
 void ListView::keyReleaseEvent(QKeyEvent *e)

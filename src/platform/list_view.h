@@ -1,8 +1,10 @@
 #pragma once
-// Stand-in for the list-view control in report mode with one column: rows with a text and a
-// small icon, a current row that exists even when no row is selected (row 1 right after
-// filling, afterwards the row last selected), and Click, DblClick and KeyUp raised by the
-// user only: selecting rows from code raises nothing.
+// Stand-in for the list-view control in report mode: rows with a text, sub-items and a small
+// icon, a current row that exists even when no row is selected (row 1 right after filling,
+// afterwards the row last selected), and Click, DblClick and KeyUp raised by the user only:
+// selecting rows from code raises nothing. Without column headers it shows one column and no
+// header (the completion list); with them, a click anywhere in the list is a Click, and a click
+// below the rows clears the selection while the current row stays.
 
 #include <QTreeWidget>
 
@@ -46,6 +48,20 @@ public:
     // Width the rows ask for: icon, margins and the widest text.
     int columnSizeHint() const { return sizeHintForColumn(0); }
 
+    // ---- columns and sub-items (columns and sub-items 1-based) ----
+    // Shows a header with these columns.
+    void setColumnHeaders(const QStringList &headers);
+    QString columnHeader(int column) const;
+    void setColumnWidthPx(int column, int px);
+    int columnWidthPx(int column) const;
+    void setRowText(int row, const QString &text);
+    QString subItem(int row, int index = 1) const;
+    void setSubItem(int row, int index, const QString &text);
+    void removeRow(int row);
+    // The row's item and back (0 / nullptr when out of range or not a row of this list).
+    QTreeWidgetItem *rowItem(int row) const { return this->row(row); }
+    int rowOf(const QTreeWidgetItem *item) const;
+
 signals:
     void Click();
     void DblClick();
@@ -53,11 +69,15 @@ signals:
 
 protected:
     void keyReleaseEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
 
 private:
     QTreeWidgetItem *row(int r) const;
     const ImageList *m_smallIcons = nullptr;
     int m_rowHeight = 0;
+    bool m_columns = false;
+    bool m_pressed = false;
 };
 
 } // namespace qv

@@ -10,6 +10,7 @@
 #include "platform/common_dialog.h"
 #include "platform/msg_box.h"
 #include "platform/single_instance.h"
+#include "platform/tools.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -141,6 +142,69 @@ TEST_F(StartupTest, CommandLineOpensARelativeFileFromTheCallersFolder)
     EXPECT_FALSE(runtimeFlags().UseSubclassing);
     ASSERT_EQ(documents(f).size(), 1);
     EXPECT_EQ(documents(f).first()->CurFileName, docs.filePath("my script.sh"));
+}
+
+TEST_F(StartupTest, CommandLineFileOpensInTheShownFrameWhichNamesIt)
+{
+    ASSERT_TRUE(writeFile(docs.filePath("known.sh"), "echo hi\n"));
+    ASSERT_TRUE(writeFile(docs.filePath("notes.zzz"), "some notes\n"));
+    struct Case {
+        const char *file;
+        bool asks;   // no template for the extension: the chooser comes up
+    } cases[] = {{"known.sh", false}, {"notes.zzz", true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        ScriptedMsgBox box([](const MsgBoxCall &) { return MsgBoxResult::No; });
+        ScriptedDialogs dialogs;
+        bool shownFirst = false;
+        frame = std::make_unique<BackWin>();
+        frame->setInstanceName(instance);
+        // The chooser stands over the frame, which the user already sees.
+        setDialogResponder([&](const DialogCall &call) {
+            EXPECT_EQ(call.title, "Select Template");
+            EXPECT_EQ(call.parent, frame.get());
+            shownFirst = frame->isVisible();
+            EXPECT_EQ(call.label, "Choose the template for \"notes.zzz\"");
+            EXPECT_EQ(QDir(call.initDir).canonicalPath(), QDir(prog()).canonicalPath());
+            return DialogAnswer::file(prog() + "/shell.def");
+        });
+        ASSERT_TRUE(frame->MDIForm_Load({QString::fromLatin1(c.file)}, docs.path()));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shownFirst, c.asks);
+        ASSERT_EQ(documents(*frame).size(), 1);
+        EXPECT_EQ(documents(*frame).first()->caption(), c.file);
+        EXPECT_TRUE(frame->windowTitle().contains(QString::fromLatin1(c.file)))
+            << frame->windowTitle().toStdString();
+        frame->close();
+        frame.reset();
+    }
+}
+
+TEST_F(StartupTest, FirstScriptDialogStartsWhereTheProgramWasStarted)
+{
+    ScriptedMsgBox box([](const MsgBoxCall &) { return MsgBoxResult::No; });
+    ScriptedDialogs dialogs;
+    BackWin &f = start();
+    ASSERT_TRUE(QDir(docs.path()).mkpath("sub"));
+    ASSERT_TRUE(writeFile(docs.filePath("sub/picked.sh"), "echo picked\n"));
+    ASSERT_TRUE(writeFile(docs.filePath("odd.zzz"), "no template\n"));
+
+    f.OpenFile(docs.filePath("odd.zzz"));       // template chooser, cancelled
+    f.tools().clickTool("open");                 // cancelled
+    dialogs.queueFile(docs.filePath("sub/picked.sh"));
+    f.tools().clickTool("open");
+    f.tools().clickTool("saveas");               // cancelled
+
+    const auto &calls = dialogs.calls();
+    ASSERT_EQ(calls.size(), 4u);
+    auto dir = [](const DialogCall &c) { return QDir(c.initDir).canonicalPath(); };
+    EXPECT_EQ(calls[0].title, "Select Template");
+    EXPECT_EQ(dir(calls[0]), QDir(prog()).canonicalPath());
+    // The template chooser before it does not move the first script dialog.
+    EXPECT_EQ(dir(calls[1]), QDir(docs.path()).canonicalPath());
+    EXPECT_EQ(dir(calls[2]), QDir(docs.path()).canonicalPath());
+    // From then on the folder of the last choice.
+    EXPECT_EQ(dir(calls[3]), QDir(docs.filePath("sub")).canonicalPath());
 }
 
 TEST_F(StartupTest, MissingFileAndUnknownSwitchAreReportedAndANewDocumentOpens)
