@@ -247,6 +247,8 @@ public:
     void AddUndoElement(const cUndoElement &Element);
     void tmrWait_ThatTime();
     void UpdateUndoRedoTools();
+    // Undo (from UndoList) and Redo (from RedoList): the newest record's old text goes back.
+    void putBack(Collection<cUndoElement> &list, bool redo);
     // A parked record goes into UndoList now.
     void recordParkedChange();
     bool hasParkedChange() const;

@@ -148,60 +148,47 @@ void Mainwin::UpdateUndoRedoTools()
 
 void Mainwin::Undo()
 {
+    putBack(UndoList, false);
+}
+
+void Mainwin::Redo()
+{
+    putBack(RedoList, true);
+}
+
+void Mainwin::putBack(Collection<cUndoElement> &list, bool redo)
+{
     if (!TextArea || isBusy())
         return;
+    // A parked change first: it is the newest, and as a change of the user's it empties
+    // RedoList.
     recordParkedChange();
-    if (UndoList.isEmpty())
+    if (list.isEmpty())
         return;
-    const cUndoElement r = UndoList.item(UndoList.count());
+    const cUndoElement r = list.item(list.count());
     QPointer<Mainwin> self(this);
     BusyScope busy(*this);
     Freeze(2);
     if (!self)
         return;
     // The change handling may freeze the text area again; the selection and scroll that come
-    // back are the ones from before the undo.
+    // back are the ones from before the command.
     const FreezeState before = colourContext.freeze;
-    UndoMode = 1;
+    // The replacement is recorded at once: an undo into RedoList, a redo into UndoList
+    // without emptying RedoList.
+    UndoMode = redo ? 0 : 1;
+    RedoRunning = redo;
     TextArea->setSelection(r.iStart, r.lLength);
-    ForceUndoRecord = true;
-    TextArea->setSelText(r.sText);
-    if (!self)
-        return;
-    ForceUndoRecord = false;
-    UndoMode = 0;
-    colourContext.freeze = before;
-    Freeze(1);
-    UndoList.remove(UndoList.count());
-    UpdateUndoRedoTools();
-    TextArea->setFocus();
-}
-
-void Mainwin::Redo()
-{
-    if (!TextArea || isBusy())
-        return;
-    recordParkedChange();
-    if (RedoList.isEmpty())
-        return;
-    const cUndoElement r = RedoList.item(RedoList.count());
-    QPointer<Mainwin> self(this);
-    BusyScope busy(*this);
-    Freeze(2);
-    if (!self)
-        return;
-    const FreezeState before = colourContext.freeze;
-    TextArea->setSelection(r.iStart, r.lLength);
-    RedoRunning = true;
     ForceUndoRecord = true;
     TextArea->setSelText(r.sText);
     if (!self)
         return;
     ForceUndoRecord = false;
     RedoRunning = false;
+    UndoMode = 0;
     colourContext.freeze = before;
     Freeze(1);
-    RedoList.remove(RedoList.count());
+    list.remove(list.count());
     UpdateUndoRedoTools();
     TextArea->setFocus();
 }

@@ -43,6 +43,13 @@ protected:
             w->TextArea->setFocus();
         return w;
     }
+    // A script opened as the user opens one: its window becomes the one under test.
+    void openScript(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = addScript(name, bytes);
+        frame().OpenFile(path);
+        doc = windowsOf(path).value(0);
+    }
     void activate(Mainwin *w)
     {
         QMdiSubWindow *sub = frame().subWindowOf(w);
@@ -144,9 +151,7 @@ TEST_F(UndoRedo, UndoAndRedoLeaveCaretAndScrollWhereTheyWere)
     QString script;
     for (int i = 1; i <= 300; ++i)
         script += QStringLiteral("key %1 of the script\n").arg(i);
-    const QString path = addScript("long.aaa", script.toUtf8());
-    frame().OpenFile(path);
-    doc = windowsOf(path).value(0);
+    openScript("long.aaa", script.toUtf8());
     ASSERT_NE(doc, nullptr);
     RichTextBox &ta = *doc->TextArea;
 
@@ -191,9 +196,7 @@ TEST_F(UndoRedo, RecolouringAndFontKindsAddNothing)
 
 TEST_F(UndoRedo, ReadFilesAndInitialTextStartAnEmptyHistory)
 {
-    const QString path = addScript("opened.cmp", "first\nsecond\n");
-    frame().OpenFile(path);
-    doc = windowsOf(path).value(0);
+    openScript("opened.cmp", "first\nsecond\n");
     ASSERT_NE(doc, nullptr);
     EXPECT_FALSE(enabled("miUndo"));
     EXPECT_TRUE(doc->UndoList.isEmpty());
@@ -269,9 +272,7 @@ TEST_F(UndoRedo, UndoDuringAColouringPassDoesNothing)
 // enabled exactly while their lists hold records.
 TEST_F(UndoRedo, UndoingEverythingGivesTheStartBackAndRedoingTheEnd)
 {
-    const QString path = addScript("start.cmp", "first line\n    indented\n\ndocument.title\nlast");
-    frame().OpenFile(path);
-    doc = windowsOf(path).value(0);
+    openScript("start.cmp", "first line\n    indented\n\ndocument.title\nlast");
     ASSERT_NE(doc, nullptr);
     RichTextBox &ta = *doc->TextArea;
     const QString start = text();
