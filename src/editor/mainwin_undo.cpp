@@ -59,7 +59,7 @@ void Mainwin::TextArea_Change()
         TextChanged();
     if (!self)
         return;
-    if (TextArea && TextArea->isEnabled())
+    if (TextArea && TextArea->Enabled())
         TextArea->setFocus();
 }
 

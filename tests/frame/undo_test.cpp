@@ -62,12 +62,12 @@ protected:
     {
         for (QChar c : s) {
             if (c.unicode() < 128)
-                QTest::keyClick(doc->TextArea, c.toLatin1());
+                QTest::keyClick(doc->TextArea->widget(), c.toLatin1());
             else
-                QTest::sendKeyEvent(QTest::Click, doc->TextArea, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Click, doc->TextArea->widget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(doc->TextArea, k, m); }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(doc->TextArea->widget(), k, m); }
     bool click(const char *name) { return frame().tools().clickTool(QString::fromLatin1(name)); }
     bool enabled(const char *name) { return frame().tools().isEnabled(QString::fromLatin1(name)); }
     QString text() const { return doc->TextArea->Text(); }
@@ -160,7 +160,7 @@ TEST_F(UndoRedo, UndoAndRedoLeaveCaretAndScrollWhereTheyWere)
     type("EDIT ");
     pause();
     ta.setSelection(ta.lineStart(3) + 5, 1);
-    ta.verticalScrollBar()->setValue(2);
+    ta.setVScroll(2);
     const qsizetype start = ta.SelStart(), length = ta.SelLength();
     const int scroll = ta.vScroll();
     for (const char *tool : {"miUndo", "miRedo", "miUndo"}) {
@@ -168,7 +168,7 @@ TEST_F(UndoRedo, UndoAndRedoLeaveCaretAndScrollWhereTheyWere)
         EXPECT_EQ(ta.SelStart(), start) << tool;
         EXPECT_EQ(ta.SelLength(), length) << tool;
         EXPECT_EQ(ta.vScroll(), scroll) << tool;
-        EXPECT_TRUE(ta.isEnabled()) << tool;
+        EXPECT_TRUE(ta.Enabled()) << tool;
     }
     EXPECT_EQ(text(), QString(script).replace("\n", "\r\n"));
 }
