@@ -958,4 +958,23 @@ ColourEngine::Result ColourEngine::run(const QString &rtfIn, const Progress &pro
     return res;
 }
 
+ColourEngine::TextResult ColourEngine::runText(QStringView text, const Progress &progress) const
+{
+    TextResult out;
+    if (m_rules.words.isEmpty() || text.isEmpty())
+        return out;
+    Result res;
+    std::vector<Insert> ins;
+    ins.reserve(std::size_t(text.size() / 8 + 16));
+    SpanFinder(m_rules, *m_prep, text, progress, res, ins).runAll();
+    out.cancelled = res.cancelled;
+    out.spans = res.spans;
+    out.switches.reserve(ins.size());
+    for (const Insert &i : ins) {
+        const int c = i.word < 0 ? 0 : m_rules.words[i.word].Colour;
+        out.switches.push_back({i.pos, qMax(0, c)});
+    }
+    return out;
+}
+
 } // namespace qv

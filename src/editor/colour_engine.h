@@ -20,6 +20,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace qv {
 
@@ -53,9 +54,23 @@ public:
         qsizetype spans = 0;
     };
 
+    // From text position `pos` on, the colour of palette index `colour` (0: the default).
+    struct Switch {
+        qsizetype pos;
+        int colour;
+    };
+    struct TextResult {
+        std::vector<Switch> switches; // in text order
+        bool cancelled = false;
+        qsizetype spans = 0;
+    };
+
     explicit ColourEngine(ColourRules rules);
 
     Result run(const QString &rtf, const Progress &progress = {}) const;
+    // The same pass on the text alone: lines end in CR LF, the last one too (as the closing
+    // "\par " of the RTF stands for one). The switches are where run() puts its codes.
+    TextResult runText(QStringView text, const Progress &progress = {}) const;
 
     // How many spans lie between two progress calls.
     static constexpr int kProgressEvery = 64;

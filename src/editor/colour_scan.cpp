@@ -97,7 +97,41 @@ void Freeze(RichTextBox &box, int &Mode, FreezeState &state, YieldMode yieldMode
     box.viewport()->update();
 }
 
+namespace {
+
+// One colour index per document position of `text` (a CR LF pair is one position, its line
+// break; a switch between CR and LF takes effect after the break, as the RTF reader sees it).
+std::vector<quint16> indexesOf(QStringView text, const std::vector<ColourEngine::Switch> &switches,
+                               const std::vector<quint16> &indexOfPalette)
+{
+    const qsizetype n = text.size();
+    const char16_t *u = reinterpret_cast<const char16_t *>(text.data());
+    std::vector<quint16> out;
+    out.reserve(std::size_t(n));
+    quint16 current = 0;
+    qsizetype t = 0; // text position reached
+    auto fillTo = [&](qsizetype to) {
+        for (; t < to; ++t)
+            if (u[t] != u'\n' || t == 0 || u[t - 1] != u'\r')
+                out.push_back(current);
+    };
+    for (const ColourEngine::Switch &sw : switches) {
+        fillTo(qMin(sw.pos, n));
+        current = std::size_t(sw.colour) < indexOfPalette.size() ? indexOfPalette[std::size_t(sw.colour)] : 0;
+    }
+    fillTo(n);
+    return out;
+}
+
+} // namespace
+
 ColourScanResult ColourScan(RichTextBox &box, const ColourRules &rules, ColourScanContext &ctx)
+{
+    return ColourScanFrom(box, rules, ctx, 0);
+}
+
+ColourScanResult ColourScanFrom(RichTextBox &box, const ColourRules &rules, ColourScanContext &ctx,
+                                qsizetype fromLine)
 {
     if (rules.words.isEmpty())
         return ColourScanResult::NothingToDo;
@@ -142,36 +176,50 @@ ColourScanResult ColourScan(RichTextBox &box, const ColourRules &rules, ColourSc
     ctx.running() = true;
 
     ColourScanResult result = ColourScanResult::Done;
-    const QString rtfText = box.TextRTF();
+    // The text above fromLine keeps its colours: the pass reads and colours the rest only.
+    fromLine = qBound<qsizetype>(0, fromLine, box.lineCount() - 1);
+    const QString text = box.textFromLine(fromLine);
     const quint64 revision = box.revision();
-    if (!rtfText.isEmpty()) {
-        QElapsedTimer clock;
-        clock.start();
-        const ColourEngine engine(rules);
-        const ColourEngine::Result out = engine.run(rtfText, [&](qsizetype pos, qsizetype length) {
-            if (clock.elapsed() < ctx.yieldIntervalMs)
-                return true;
-            clock.restart();
-            yieldEvents(YieldMode::All);
-            if (!alive() || !ctx.running())
-                return false;
-            if (ctx.setStatusText)
-                ctx.setStatusText(progressText(pos, length));
+    QElapsedTimer clock;
+    clock.start();
+    const ColourEngine engine(rules);
+    const ColourEngine::TextResult out = engine.runText(text, [&](qsizetype pos, qsizetype length) {
+        if (clock.elapsed() < ctx.yieldIntervalMs)
             return true;
-        });
-        if (!alive())
-            return finish(ColourScanResult::Gone);
-        if (box.revision() != revision) {
-            result = ColourScanResult::Stale; // an edit came in meanwhile: keep it
+        clock.restart();
+        yieldEvents(YieldMode::All);
+        if (!alive() || !ctx.running())
+            return false;
+        if (ctx.setStatusText)
+            ctx.setStatusText(progressText(pos, length));
+        return true;
+    });
+    if (!alive())
+        return finish(ColourScanResult::Gone);
+    if (box.revision() != revision) {
+        result = ColourScanResult::Stale; // an edit came in meanwhile: keep it
+    } else {
+        if (out.cancelled)
+            result = ColourScanResult::Cancelled;
+        // The whole document gets the palette as its table (a palette index is the table
+        // index); from a line on, the palette colours are found in the table by value.
+        std::vector<quint16> indexOfPalette(std::size_t(rules.palette.size() + 1), 0);
+        QList<quint32> table;
+        if (fromLine == 0) {
+            table << box.defaultColour() << rules.palette;
+            for (qsizetype i = 1; i <= rules.palette.size(); ++i)
+                indexOfPalette[std::size_t(i)] = quint16(i);
         } else {
-            if (out.cancelled)
-                result = ColourScanResult::Cancelled;
-            if (ctx.beginProgramChange)
-                ctx.beginProgramChange();
-            box.setTextRTF(out.rtf);
-            if (ctx.endProgramChange)
-                ctx.endProgramChange();
+            for (qsizetype i = 1; i <= rules.palette.size(); ++i)
+                indexOfPalette[std::size_t(i)] = quint16(box.colourIndexOf(rules.palette[i - 1]));
         }
+        const std::vector<quint16> indexes =
+            indexesOf(text, rules.useColours ? out.switches : std::vector<ColourEngine::Switch>{}, indexOfPalette);
+        if (ctx.beginProgramChange)
+            ctx.beginProgramChange();
+        box.setColoursFromLine(fromLine, indexes, fromLine == 0 ? &table : nullptr);
+        if (ctx.endProgramChange)
+            ctx.endProgramChange();
     }
 
     return finish(result);

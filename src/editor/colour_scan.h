@@ -61,6 +61,11 @@ QString progressText(qsizetype pos, qsizetype length);
 
 // Recolours the whole document of box.
 ColourScanResult ColourScan(RichTextBox &box, const ColourRules &rules, ColourScanContext &ctx);
+// The whole-document pass from a line (0-based) on, for a line where that pass starts afresh
+// (no span open over its start): the lines above keep their colours, and the rest takes the
+// colours the whole pass gives it.
+ColourScanResult ColourScanFrom(RichTextBox &box, const ColourRules &rules, ColourScanContext &ctx,
+                                qsizetype fromLine);
 
 // Lower case unless case-sensitive, one character for one.
 inline QString CaseFold(const QString &text, bool caseSensitive) { return caseFold(text, caseSensitive); }

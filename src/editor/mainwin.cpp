@@ -296,6 +296,16 @@ void Mainwin::ColourScan()
 
 void Mainwin::ColourScan(bool forceColours)
 {
+    colourPass(forceColours, 0);
+}
+
+void Mainwin::ColourScanFromLine(qsizetype line)
+{
+    colourPass(false, line);
+}
+
+void Mainwin::colourPass(bool forceColours, qsizetype fromLine)
+{
     ColourScanContext &ctx = colourContext;
     ctx.runningFlag = &HighlightRunning;
     ctx.owner = this;
@@ -312,7 +322,7 @@ void Mainwin::ColourScan(bool forceColours)
     ctx.BaseColourCount = BaseColourCount;
     QPointer<Mainwin> self(this);
     BusyScope busy(*this);
-    qv::ColourScan(*TextArea, rules, ctx);
+    qv::ColourScanFrom(*TextArea, rules, ctx, fromLine);
     if (!self)
         return;
     BaseColourCount = ctx.BaseColourCount;
@@ -380,7 +390,7 @@ void Mainwin::OpenFile(const QString &FileName)
         ProgramChange change(DontChange, UndoMode);
         if (ok) {
             m_encoding = found;
-            TextArea->setText(convertLineEnds(text, LineEnd::CRLF));
+            TextArea->setText(text); // every kind of line end breaks a line there
         } else {
             TextArea->setText(QString());
         }

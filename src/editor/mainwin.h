@@ -206,6 +206,8 @@ public:
     void ColourLines(qsizetype FromLine, qsizetype ToLine);
     // Shows line LineNumber (1-based) in the default colour.
     void ClearLineColour(qsizetype LineNumber);
+    // The whole-document pass from a line (0-based) on, for a span without an end on it.
+    void ColourScanFromLine(qsizetype line);
 
     // -- caret and status panels --
     qsizetype CurrentLine();
@@ -262,6 +264,8 @@ protected:
 
 private:
     void setCaption(const QString &text);
+    // The whole-document pass, from a line (0-based) on.
+    void colourPass(bool forceColours, qsizetype fromLine);
     // Closes the window once its callers have returned (a template reader's Cancel).
     void closeLater();
     // The text area's text as it is written to the file (the script's own line ends).

@@ -160,7 +160,17 @@ void Mainwin::ColourLines(qsizetype FromLine, qsizetype ToLine)
     if (!self)
         return;
     if (!res.complete) {
-        ColourScan(); // a span without an end: the whole document, which also thaws
+        // A span without an end: the whole-document pass, which also thaws. The text above
+        // cannot change, so it starts at the first line that pass would start afresh: back
+        // over lines whose line break is coloured (a span runs over it), and from the top when
+        // an end word is long enough for the search to go on past a line's start.
+        qsizetype from = first;
+        while (from > 0 && TextArea->lineEndColourIndex(from - 1) != 0)
+            --from;
+        for (const colWord &cw : ColWords)
+            if (cw.EndWord.size() > 6)
+                from = 0;
+        ColourScanFromLine(from);
         return;
     }
     if (TextArea->document()->revision() != revision || textlines::lineCount(*TextArea) != count) {

@@ -51,13 +51,25 @@ int buttonOf(Qt::MouseButton b)
     }
 }
 
+// CR LF and lone CR become LF, in one pass.
 QString toDocText(const QString &text)
 {
-    QString t = text;
-    if (t.contains(QLatin1Char('\r'))) {
-        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (!text.contains(QLatin1Char('\r')))
+        return text;
+    const qsizetype n = text.size();
+    QString t(n, Qt::Uninitialized);
+    const QChar *s = text.constData();
+    QChar *d = t.data();
+    qsizetype k = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (s[i] != QLatin1Char('\r'))
+            d[k++] = s[i];
+        else if (i + 1 < n && s[i + 1] == QLatin1Char('\n'))
+            continue; // the LF that follows stands for the pair
+        else
+            d[k++] = QLatin1Char('\n');
     }
+    t.truncate(k);
     return t;
 }
 
@@ -673,6 +685,53 @@ int RichTextBox::colourIndexAt(qsizetype pos) const
 {
     const std::size_t p = std::size_t(toDocPos(pos));
     return p < m_model->colours.size() ? m_model->colours[p] : 0;
+}
+
+int RichTextBox::lineEndColourIndex(qsizetype line) const
+{
+    const QTextBlock b = document()->findBlockByNumber(int(line));
+    if (!b.isValid())
+        return 0;
+    const std::size_t p = std::size_t(b.position() + b.length() - 1);
+    return p < m_model->colours.size() ? m_model->colours[p] : 0;
+}
+
+QString RichTextBox::textFromLine(qsizetype line) const
+{
+    const QTextDocument *doc = document();
+    QTextBlock b = doc->findBlockByNumber(int(qMax<qsizetype>(0, line)));
+    QString out;
+    if (!b.isValid())
+        return out;
+    out.reserve(qsizetype(doc->characterCount() - b.position()) + 2 * qsizetype(doc->blockCount() - b.blockNumber()));
+    for (; b.isValid(); b = b.next()) {
+        out += b.text();
+        out += QLatin1String("\r\n");
+    }
+    return out;
+}
+
+void RichTextBox::setColoursFromLine(qsizetype line, const std::vector<quint16> &indexes,
+                                     const QList<quint32> *table)
+{
+    const QTextBlock b = document()->findBlockByNumber(int(qMax<qsizetype>(0, line)));
+    if (!b.isValid())
+        return;
+    if (table) {
+        m_model->table = table->isEmpty() ? QList<quint32>{0} : *table;
+        m_model->formats.clear();
+    }
+    auto &cols = m_model->colours;
+    const std::size_t from = std::min(std::size_t(b.position()), cols.size());
+    const std::size_t n = std::min(indexes.size(), cols.size() - from);
+    std::copy_n(indexes.begin(), n, cols.begin() + std::ptrdiff_t(from));
+    std::fill(cols.begin() + std::ptrdiff_t(from + n), cols.end(), quint16(0));
+    if (!cols.empty())
+        cols.back() = 0; // the final separator
+    ++m_colourRevision;
+    m_rtfCache = QString();
+    m_rtfCacheRev = 0;
+    markAllColoursStale();
 }
 
 std::vector<quint32> RichTextBox::blockColours(int block) const

@@ -120,6 +120,17 @@ public:
     void setBlockColours(int block, const std::vector<quint32> &colours);
     // Colour index (into colourTable) of the character at a Text position.
     int colourIndexAt(qsizetype pos) const;
+    // Colour index of a line's line break (the colour the next line inherits).
+    int lineEndColourIndex(qsizetype line) const;
+    // The table index of a colour value, appended to the table when it is not there.
+    int colourIndexOf(quint32 colour) { return ensureColourIndex(colour); }
+    // The lines from `line` on as a colouring pass reads them: each ends in CR LF, the last
+    // one too.
+    QString textFromLine(qsizetype line) const;
+    // Colours a pass computed from a line on: one index per character from that line's start to
+    // the end of the document (a line break one). With a table, it replaces the colour table
+    // first. Only colours change; the RTF kept for the old colours is let go.
+    void setColoursFromLine(qsizetype line, const std::vector<quint16> &indexes, const QList<quint32> *table);
 
     // Bumped by every change of the text (not of colours alone).
     quint64 revision() const { return m_revision; }

@@ -416,3 +416,42 @@ TEST(ColourEngine, WholeWordsAlikeAtTheEndsAndBeyondAscii)
         EXPECT_EQ(got.toStdString(), c.expect.toStdString()) << c.name;
     }
 }
+
+// The pass on a control writes the engine's spans into the colour model directly; what the
+// control then holds must be what the engine's RTF, set as the control's RTF, gives: the same
+// RTF (text, table, every colour). Started at a line no span runs into, the pass leaves the
+// lines above alone and gives the rest the same colours.
+TEST(ColourEngine, ColoursWrittenStraightIntoTheControlEqualTheRtfRoute)
+{
+    QRandomGenerator rng(20261219);
+    const QStringList extras = {"\t", "\\", "{", "}", "\\par ", QString::fromUtf8("é"), QString::fromUtf8("Ünï"), "\r\n\r\n"};
+    for (int round = 0; round < 600; ++round) {
+        QString text = randomDoc(rng);
+        for (int k = rng.bounded(4); k > 0; --k)
+            text.insert(rng.bounded(int(text.size()) + 1), extras[rng.bounded(int(extras.size()))]);
+        text.replace(QStringLiteral("\r\r\n"), QStringLiteral("\r\n"));
+        const ColourRules rules = randomRules(rng);
+
+        RichTextBox viaRtf;
+        viaRtf.setText(text);
+        viaRtf.setTextRTF(ColourEngine(rules).run(viaRtf.TextRTF()).rtf);
+
+        RichTextBox direct;
+        direct.setText(text);
+        ColourScanContext ctx;
+        ASSERT_EQ(ColourScan(direct, rules, ctx), ColourScanResult::Done);
+        ASSERT_EQ(direct.TextRTF(), viaRtf.TextRTF()) << "round " << round << "\n" << text.toStdString();
+        ASSERT_EQ(direct.Text(), viaRtf.Text());
+
+        bool longEnd = false;
+        for (const colWord &w : rules.words)
+            longEnd = longEnd || w.EndWord.size() > 6;
+        const qsizetype line = rng.bounded(int(direct.lineCount()));
+        if (longEnd || line == 0 || direct.lineEndColourIndex(line - 1) != 0)
+            continue;
+        const QString whole = direct.TextRTF();
+        direct.setColoursFromLine(line, {}, nullptr); // the rest uncoloured
+        ASSERT_EQ(ColourScanFrom(direct, rules, ctx, line), ColourScanResult::Done);
+        ASSERT_EQ(direct.TextRTF(), whole) << "from line " << line << " round " << round << "\n" << text.toStdString();
+    }
+}

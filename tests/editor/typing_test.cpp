@@ -490,3 +490,43 @@ TEST_F(Typing, RightClickMovesCaretOnlyWithoutSelection)
     win->TextArea_MouseUp(1, 0, 0, 0); // other buttons do nothing here
     EXPECT_EQ(ta().lineOfPosition(ta().SelStart()), 1);
 }
+
+// A span typed without its end on the line colours the rest of the document as the whole
+// pass does; the text above keeps its colours. Typed inside a span begun above, the pass goes
+// back to where that span began.
+TEST_F(Typing, SpanWithoutEndOnItsLineColoursTheRestAsTheWholePass)
+{
+    struct Case {
+        const char *name;
+        qsizetype line; // 1-based, the end of it
+    };
+    const Case cases[] = {{"below plain lines", 41}, {"inside a span begun above", 62}, {"on the first line", 1}};
+    for (const Case &c : cases) {
+        QStringList lines;
+        for (int i = 1; i <= 120; ++i) {
+            if (i == 60)
+                lines << "begin a span";
+            else if (i == 64 || i == 100)
+                lines << "x end dim y";
+            else if (i % 10 == 0)
+                lines << QStringLiteral("' note %1").arg(i);
+            else
+                lines << QStringLiteral("dim v%1 = %1").arg(i);
+        }
+        setText(lines.join("\r\n"));
+        win->ColourScan();
+        caretTo(c.line, ta().lineLength(c.line - 1));
+        type(" begin");
+        enter();
+        const QStringList typed = colourMap(ta());
+
+        ColourScanContext ctx;
+        const ColourRules rules = ColourRules::from(win->ColWords, win->Delimeters, win->CaseSensitive, win->Colours, true);
+        ASSERT_EQ(ColourScan(ta(), rules, ctx), ColourScanResult::Done);
+        const QStringList whole = colourMap(ta());
+        ASSERT_EQ(typed.size(), whole.size()) << c.name;
+        for (qsizetype l = 0; l < typed.size(); ++l)
+            ASSERT_EQ(typed[l], whole[l]) << c.name << ", line " << l + 1 << ": " << qPrintable(ta().lineText(l));
+        EXPECT_EQ(whole[int(c.line) + 1], QString(ta().lineLength(c.line + 1), 'b')) << c.name << ": in the span";
+    }
+}

@@ -65,6 +65,18 @@ TEST_F(BoxFixture, PositionsCountLineBreaksAsTwoAndSnapBeforeCr)
     EXPECT_EQ(box.SelLength(), 4);
 }
 
+TEST_F(BoxFixture, EveryKindOfLineEndBreaksALine)
+{
+    struct Case { const char *in; const char *text; };
+    const Case cases[] = {{"a\r\nb", "a\r\nb"}, {"a\nb", "a\r\nb"}, {"a\rb", "a\r\nb"},
+                          {"a\r\r\nb", "a\r\n\r\nb"}, {"a\n\rb", "a\r\n\r\nb"}, {"ab\r", "ab\r\n"},
+                          {"\r", "\r\n"}, {"\r\n\r", "\r\n\r\n"}};
+    for (const Case &c : cases) {
+        box.setText(QString::fromLatin1(c.in));
+        EXPECT_EQ(box.Text(), QString::fromLatin1(c.text)) << c.in;
+    }
+}
+
 TEST_F(BoxFixture, WritesTheDialectExactly)
 {
     box.setFont(QFont(QStringLiteral("Courier New"), 10));
