@@ -28,9 +28,9 @@ using namespace qvbench;
 void key(RichTextBox &ta, Qt::Key k, char ascii = 0)
 {
     if (ascii)
-        QTest::keyClick(&ta, ascii);
+        QTest::keyClick(ta.widget(), ascii);
     else
-        QTest::keyClick(&ta, k);
+        QTest::keyClick(ta.widget(), k);
     QApplication::processEvents();
 }
 
@@ -188,7 +188,7 @@ void OpenComment(benchmark::State &state)
     Clock::time_point last;
     double longest = 0;
     bool watching = false;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &ta, [&]() {
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, ta.widget(), [&]() {
         if (!watching)
             return;
         const Clock::time_point now = Clock::now();
@@ -216,7 +216,7 @@ void OpenComment(benchmark::State &state)
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    QObject::disconnect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &ta, nullptr);
+    QObject::disconnect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, ta.widget(), nullptr);
     std::sort(gaps.begin(), gaps.end());
     state.counters["unresponsive_ms"] = gaps.empty() ? 0 : gaps[gaps.size() / 2];
 }

@@ -82,21 +82,70 @@ bool fitsWindows1252(const QString &text)
     return true;
 }
 
+namespace {
+
+// UTF-16 after its byte-order mark; false when the bytes are not valid UTF-16 (odd length,
+// a lone surrogate), so such a file falls back to Windows-1252 like any other.
+bool decodeUtf16(const QByteArray &bytes, bool bigEndian, QString *text)
+{
+    if (bytes.size() % 2 != 0)
+        return false;
+    const qsizetype n = (bytes.size() - 2) / 2;
+    QString out(n, Qt::Uninitialized);
+    QChar *d = out.data();
+    const auto *b = reinterpret_cast<const unsigned char *>(bytes.constData()) + 2;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned hi = b[2 * i + (bigEndian ? 0 : 1)], lo = b[2 * i + (bigEndian ? 1 : 0)];
+        d[i] = QChar(char16_t((hi << 8) | lo));
+    }
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i].isHighSurrogate() && i + 1 < n && d[i + 1].isLowSurrogate())
+            ++i;
+        else if (d[i].isSurrogate())
+            return false;
+    }
+    *text = out;
+    return true;
+}
+
+QByteArray encodeUtf16(const QString &text, bool bigEndian)
+{
+    QByteArray out(2 + text.size() * 2, Qt::Uninitialized);
+    auto put = [&](qsizetype at, char16_t u) {
+        out[at + (bigEndian ? 0 : 1)] = char(u >> 8);
+        out[at + (bigEndian ? 1 : 0)] = char(u & 0xFF);
+    };
+    put(0, 0xFEFF);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        put(2 + 2 * i, text[i].unicode());
+    return out;
+}
+
+} // namespace
+
 QString decodeText(const QByteArray &bytes, TextEncoding *found)
 {
     TextEncoding enc;
     QString text;
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString decoded = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        enc.kind = TextEncoding::Utf8;
-        enc.bom = bytes.startsWith("\xEF\xBB\xBF");
-        if (enc.bom && decoded.startsWith(QChar(0xFEFF)))
-            decoded.remove(0, 1);
-        text = decoded;
+    const bool le = bytes.startsWith("\xFF\xFE"), be = bytes.startsWith("\xFE\xFF");
+    if ((le || be) && decodeUtf16(bytes, be, &text)) {
+        enc.kind = be ? TextEncoding::Utf16BE : TextEncoding::Utf16LE;
+        enc.bom = true;
     } else {
-        enc.kind = TextEncoding::Windows1252;
-        text = decodeWindows1252(bytes);
+        // The mark is removed by hand, so a second one after it stays part of the text.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless
+                                                      | QStringDecoder::Flag::ConvertInitialBom);
+        QString decoded = utf8.decode(bytes);
+        if (!utf8.hasError()) {
+            enc.kind = TextEncoding::Utf8;
+            enc.bom = bytes.startsWith("\xEF\xBB\xBF");
+            if (enc.bom)
+                decoded.remove(0, 1);
+            text = decoded;
+        } else {
+            enc.kind = TextEncoding::Windows1252;
+            text = decodeWindows1252(bytes);
+        }
     }
     enc.lineEnd = detectLineEnd(text);
     if (found)
@@ -108,7 +157,10 @@ QByteArray encodeText(const QString &text, const TextEncoding &enc, TextEncoding
 {
     TextEncoding out = enc;
     QByteArray bytes;
-    if (enc.kind == TextEncoding::Windows1252 && fitsWindows1252(text)) {
+    if (enc.kind == TextEncoding::Utf16LE || enc.kind == TextEncoding::Utf16BE) {
+        bytes = encodeUtf16(text, enc.kind == TextEncoding::Utf16BE);
+        out.bom = true;
+    } else if (enc.kind == TextEncoding::Windows1252 && fitsWindows1252(text)) {
         bytes = encodeWindows1252(text);
         out.bom = false;
     } else {

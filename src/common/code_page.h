@@ -1,6 +1,7 @@
 #pragma once
-// Bytes <-> text for scripts and the program's own files. A file is UTF-8 when it is valid
-// UTF-8 (a BOM is dropped and remembered), else Windows-1252 through a full 256-entry table,
+// Bytes <-> text for scripts and the program's own files. A file is UTF-16 (either byte order)
+// when it starts with that byte-order mark and is valid UTF-16, UTF-8 when it is valid UTF-8
+// (a BOM is dropped and remembered), else Windows-1252 through a full 256-entry table,
 // so every byte survives a round trip (the five undefined bytes map to U+0081, U+008D,
 // U+008F, U+0090, U+009D and back).
 
@@ -12,9 +13,9 @@ namespace qv {
 enum class LineEnd { CRLF, LF, CR };
 
 struct TextEncoding {
-    enum Kind { Utf8, Windows1252 };
+    enum Kind { Utf8, Windows1252, Utf16LE, Utf16BE };
     Kind kind = Utf8;
-    bool bom = false;
+    bool bom = false;                // UTF-16 is always written with its mark
     LineEnd lineEnd = LineEnd::LF;   // style of the first line break found
 };
 

@@ -81,14 +81,14 @@ void Freeze(RichTextBox &box, int &Mode, FreezeState &state, YieldMode yieldMode
         state.SavedSelLength = box.SelLength();
         state.SavedVScroll = box.vScroll();
         state.SavedHScroll = box.hScroll();
-        box.setEnabled(false);
+        box.setInputEnabled(false);
         // Redrawing stops before the yield, so that what changed since the last paint is shown
         // once, together with the new colours, when the text area thaws.
         box.setRedraw(false);
         yieldEvents(yieldMode);
         return;
     }
-    box.setEnabled(true);
+    box.setInputEnabled(true);
     box.setSelStart(state.SavedSelStart);
     box.setSelLength(state.SavedSelLength);
     box.setVScroll(state.SavedVScroll);
@@ -138,7 +138,7 @@ ColourScanResult ColourScanFrom(RichTextBox &box, const ColourRules &rules, Colo
     if (ctx.passRunning)
         return ColourScanResult::Refused;
     // The context belongs to the owner: once the owner or the box is gone, neither is touched.
-    QPointer<RichTextBox> self(&box);
+    QPointer<QWidget> self(box.widget());
     const bool owned = ctx.owner != nullptr;
     const QPointer<QObject> owner(ctx.owner);
     auto alive = [&] { return self && (!owned || owner); };

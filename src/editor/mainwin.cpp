@@ -71,12 +71,12 @@ Mainwin::Mainwin(FrameServices &frame, QWidget *parent) : QWidget(parent), m_fra
 {
     setWindowTitle(QStringLiteral("Untitled"));
     TextArea = new RichTextBox(this);
-    TextArea->setFrameShape(QFrame::NoFrame);
+    TextArea->setFrameless();
     QFont design(QStringLiteral("Courier New"));
     design.setStyleHint(QFont::Monospace);
     TextArea->setFont(design);
-    TextArea->installEventFilter(new EscPreview(this));
-    setFocusProxy(TextArea);
+    TextArea->widget()->installEventFilter(new EscPreview(this));
+    setFocusProxy(TextArea->widget());
     resize(640, 420);
 }
 
@@ -118,7 +118,7 @@ void Mainwin::Form_Load()
     SSaved = true;
     TwipsX = 1440.0 / logicalDpiX();
     TwipsY = 1440.0 / logicalDpiY();
-    TextArea->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TextArea->setWordWrap(false);
     StatusBar = &m_frame.frameStatusBar();
     StatusBar->setStyle(BarStyle::Normal);
     tmrWait = new SubTimer(this);
@@ -370,7 +370,7 @@ void Mainwin::UpdateFont()
 
 void Mainwin::WordWrap(bool state)
 {
-    TextArea->setLineWrapMode(state ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    TextArea->setWordWrap(state);
     WordWrapOn = state;
 }
 
@@ -400,7 +400,7 @@ void Mainwin::OpenFile(const QString &FileName)
     if (!self)
         return;
 
-    LineCount = TextArea->document()->blockCount();
+    LineCount = TextArea->lineCount();
     ShowDocSize(LineCount);
     if (!self)
         return;
@@ -556,7 +556,7 @@ bool Mainwin::SetTemplate(QString FileName, bool NoInitialText)
             ProgramChange change(DontChange, UndoMode);
             TextArea->setText(convertLineEnds(InitialText, LineEnd::CRLF));
         }
-        LineCount = TextArea->document()->blockCount();
+        LineCount = TextArea->lineCount();
         // The size panel changes only with the line count, so a new text shows it here.
         ShowDocSize(LineCount);
         if (!self)

@@ -42,7 +42,7 @@ void Mainwin::TextArea_Change()
         TextChanged();
     if (!self)
         return;
-    if (TextArea && TextArea->isEnabled())
+    if (TextArea && TextArea->Enabled())
         TextArea->setFocus();
 }
 
@@ -159,8 +159,8 @@ void Mainwin::TextArea_MouseUp(int Button, int, double x, double y)
         return;
     if (TextArea->SelLength() == 0) {
         const qsizetype p = TextArea->SelStart();
-        TextArea->setTextCursor(
-            TextArea->cursorForPosition(QPoint(int(std::lround(x / TwipsX)), int(std::lround(y / TwipsY)))));
+        TextArea->setSelStart(
+            TextArea->positionAt(QPoint(int(std::lround(x / TwipsX)), int(std::lround(y / TwipsY)))));
         if (TextArea->SelStart() == p)
             TextArea->setSelStart(TextArea->SelStart() + TextArea->SelLength());
         TextArea->setSelLength(0);
@@ -225,7 +225,7 @@ public:
                 guard->TextArea_MouseUp(button, shift, x * guard->TwipsX, y * guard->TwipsY);
         };
         ta->viewport()->installEventFilter(this);
-        ta->setAcceptDrops(true);
+        ta->widget()->setAcceptDrops(true);
         m_viewport = ta->viewport();
     }
 

@@ -200,7 +200,7 @@ std::optional<QFont> CommonDialog::getFont(const QFont &initFont, QWidget *paren
     return Font;
 }
 
-ScriptedDialogs::ScriptedDialogs()
+ScriptedDialogs::ScriptedDialogs() : m_previous(responder())
 {
     setDialogResponder([this](const DialogCall &call) {
         m_calls.push_back(call);
@@ -214,7 +214,7 @@ ScriptedDialogs::ScriptedDialogs()
 
 ScriptedDialogs::~ScriptedDialogs()
 {
-    setDialogResponder(nullptr);
+    setDialogResponder(m_previous);
 }
 
 } // namespace qv

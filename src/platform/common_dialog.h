@@ -99,7 +99,8 @@ private:
     bool showFile(DialogKind kind, QWidget *parent);
 };
 
-// RAII form for tests: records every call and answers from a queue (default: cancel).
+// RAII form for tests: records every call and answers from a queue (default: cancel); the
+// responder it replaced comes back when it ends.
 class ScriptedDialogs {
 public:
     ScriptedDialogs();
@@ -116,6 +117,7 @@ public:
 private:
     std::vector<DialogAnswer> m_queue;
     std::vector<DialogCall> m_calls;
+    DialogResponder m_previous;
 };
 
 } // namespace qv

@@ -16,7 +16,12 @@ MdiFrame::MdiFrame(QWidget *parent) : QMainWindow(parent), m_area(new QMdiArea(t
     });
 }
 
-MdiFrame::~MdiFrame() = default;
+MdiFrame::~MdiFrame()
+{
+    // The area announces the activation change while its children go, after the classes
+    // built on this one are already destroyed: nobody may hear it.
+    disconnect(m_area, nullptr, this, nullptr);
+}
 
 QMdiSubWindow *MdiFrame::addChild(QWidget *form, const QString &kind)
 {

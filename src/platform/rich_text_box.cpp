@@ -78,10 +78,10 @@ QString toDocText(const QString &text)
 // Brackets one change made through the control: events are raised when the outermost ends.
 class RichTextBox::EditScope {
 public:
-    explicit EditScope(RichTextBox *b) : m_box(b) { ++b->m_editDepth; }
+    explicit EditScope(RichTextBox *b) : m_box(b), m_alive(b) { ++b->m_editDepth; }
     ~EditScope()
     {
-        if (!m_box)
+        if (!m_alive)
             return;
         if (--m_box->m_editDepth == 0)
             m_box->afterEdit();
@@ -90,7 +90,8 @@ public:
     EditScope &operator=(const EditScope &) = delete;
 
 private:
-    QPointer<RichTextBox> m_box;
+    RichTextBox *m_box;
+    QPointer<QPlainTextEdit> m_alive;
 };
 
 RichTextBox::RichTextBox(QWidget *parent)
@@ -100,9 +101,11 @@ RichTextBox::RichTextBox(QWidget *parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setFont(QFont(QStringLiteral("Courier New"), 10));
     m_model->colours.assign(std::size_t(document()->characterCount()), 0);
-    connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &RichTextBox::onCursorMoved);
-    connect(this, &QPlainTextEdit::selectionChanged, this, &RichTextBox::onCursorMoved);
+    QPlainTextEdit *edit = this;
+    connect(document(), &QTextDocument::contentsChange, edit,
+            [this](int from, int removed, int added) { onContentsChange(from, removed, added); });
+    connect(edit, &QPlainTextEdit::cursorPositionChanged, edit, [this] { onCursorMoved(); });
+    connect(edit, &QPlainTextEdit::selectionChanged, edit, [this] { onCursorMoved(); });
 }
 
 RichTextBox::~RichTextBox() = default;
@@ -153,10 +156,10 @@ void RichTextBox::onContentsChange(int from, int removed, int added)
 
     if (m_editDepth == 0) {
         // A change from outside the control's own entry points: report it once Qt is done.
-        QPointer<RichTextBox> self(this);
-        QTimer::singleShot(0, this, [self]() {
-            if (self && self->m_editDepth == 0 && self->m_textChangedPending)
-                self->afterEdit();
+        QPlainTextEdit *edit = this;
+        QTimer::singleShot(0, edit, [this]() { // not run once the control is gone
+            if (m_editDepth == 0 && m_textChangedPending)
+                afterEdit();
         });
     }
 }
@@ -169,7 +172,7 @@ void RichTextBox::onCursorMoved()
 
 void RichTextBox::afterEdit()
 {
-    QPointer<RichTextBox> self(this);
+    QPointer<QPlainTextEdit> self(this);
     if (m_textChangedPending) {
         m_textChangedPending = false;
         if (onChange)
@@ -311,6 +314,25 @@ qsizetype RichTextBox::textLength() const
     return qsizetype(document()->characterCount() - 1) + qsizetype(document()->blockCount() - 1);
 }
 
+namespace {
+// How much two texts share at the front and, after that, at the back: only the middle between
+// them is replaced, so the scroll position and the colours outside it stay.
+struct CommonEnds {
+    qsizetype front = 0;
+    qsizetype back = 0;
+};
+CommonEnds commonEnds(const QString &a, const QString &b)
+{
+    CommonEnds r;
+    const qsizetype n = qMin(a.size(), b.size());
+    while (r.front < n && a[r.front] == b[r.front])
+        ++r.front;
+    while (r.back < n - r.front && a[a.size() - 1 - r.back] == b[b.size() - 1 - r.back])
+        ++r.back;
+    return r;
+}
+} // namespace
+
 void RichTextBox::setText(const QString &text)
 {
     EditScope scope(this);
@@ -319,13 +341,7 @@ void RichTextBox::setText(const QString &text)
     if (plain == old)
         return;
     const int v = vScroll(), h = hScroll();
-    qsizetype p = 0;
-    const qsizetype n = qMin(plain.size(), old.size());
-    while (p < n && plain[p] == old[p])
-        ++p;
-    qsizetype s = 0;
-    while (s < n - p && plain[plain.size() - 1 - s] == old[old.size() - 1 - s])
-        ++s;
+    const auto [p, s] = commonEnds(plain, old);
     replaceDocRange(int(p), int(old.size() - s), plain.mid(p, plain.size() - p - s), nullptr);
     QTextCursor c(document());
     c.setPosition(0);
@@ -380,13 +396,7 @@ void RichTextBox::setTextRTF(const QString &rtfText)
         return;
     }
     const int v = vScroll(), h = hScroll();
-    qsizetype a = 0;
-    const qsizetype n = qMin(p.text.size(), old.size());
-    while (a < n && p.text[a] == old[a])
-        ++a;
-    qsizetype s = 0;
-    while (s < n - a && p.text[p.text.size() - 1 - s] == old[old.size() - 1 - s])
-        ++s;
+    const auto [a, s] = commonEnds(p.text, old);
     m_model->table = p.table;
     m_model->formats.clear();
     replaceDocRange(int(a), int(old.size() - s), p.text.mid(a, p.text.size() - a - s), nullptr);
@@ -606,9 +616,26 @@ void RichTextBox::setFontCharset(int charset)
 
 // ---- input gate ----
 
-void RichTextBox::setEnabled(bool on)
+void RichTextBox::setInputEnabled(bool on)
 {
     m_enabled = on;
+}
+
+void RichTextBox::setWordWrap(bool on)
+{
+    setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+QRect RichTextBox::positionRect(qsizetype textPos) const
+{
+    QTextCursor c(document());
+    c.setPosition(toDocPos(textPos));
+    return cursorRect(c);
+}
+
+qsizetype RichTextBox::positionAt(const QPoint &point) const
+{
+    return toTextPos(cursorForPosition(point).position());
 }
 
 // ---- redraw and scroll ----
@@ -776,7 +803,7 @@ void RichTextBox::setBlockColours(int block, const std::vector<quint32> &colours
 
 void RichTextBox::keyPressEvent(QKeyEvent *e)
 {
-    QPointer<RichTextBox> self(this);
+    QPointer<QPlainTextEdit> self(this);
     int code = keyCodeOf(*e);
     const int shift = shiftStateOf(*e);
     if (!m_enabled) {
@@ -843,7 +870,7 @@ void RichTextBox::keyReleaseEvent(QKeyEvent *e)
     }
     int code = keyCodeOf(*e);
     if (onKeyUp) {
-        QPointer<RichTextBox> self(this);
+        QPointer<QPlainTextEdit> self(this);
         onKeyUp(code, shiftStateOf(*e));
         if (!self)
             return;
@@ -868,7 +895,7 @@ void RichTextBox::mousePressEvent(QMouseEvent *e)
         e->accept();
         return;
     }
-    QPointer<RichTextBox> self(this);
+    QPointer<QPlainTextEdit> self(this);
     if (onMouseDown) {
         const QPoint p = e->position().toPoint();
         onMouseDown(buttonOf(e->button()), shiftStateOf(e->modifiers()), p.x(), p.y());
@@ -886,7 +913,7 @@ void RichTextBox::mouseReleaseEvent(QMouseEvent *e)
         e->accept();
         return;
     }
-    QPointer<RichTextBox> self(this);
+    QPointer<QPlainTextEdit> self(this);
     {
         EditScope scope(this);
         QPlainTextEdit::mouseReleaseEvent(e);

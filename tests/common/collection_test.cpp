@@ -2,6 +2,8 @@
 #include "common/records.h"
 #include "common/usefull_bits.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -151,4 +153,78 @@ TEST(UsefullBits, NumbersAndColours)
     EXPECT_EQ(GetGreen(0x00123456u), 0x34);
     EXPECT_EQ(GetBlue(0x00123456u), 0x12);
     EXPECT_EQ(GetBlue(0xFF123456u), 0x12);
+}
+
+// Removals by key and by position, mixed with additions, against a plain list: positions,
+// keys and order stay as a list with erase would have them, across the internal compactions.
+TEST(Collection, RemovalsKeepOrderPositionsAndKeysLikeAPlainList)
+{
+    Collection<int> c;
+    std::vector<std::pair<int, QString>> ref; // value, key ("" = none)
+    auto check = [&](int step) {
+        ASSERT_EQ(c.count(), qsizetype(ref.size())) << step;
+        std::size_t i = 0;
+        for (int v : c)
+            ASSERT_EQ(v, ref[i++].first) << step;
+        ASSERT_EQ(i, ref.size()) << step;
+        for (std::size_t p = 0; p < ref.size(); ++p) {
+            ASSERT_EQ(c.item(qsizetype(p) + 1), ref[p].first) << step;
+            ASSERT_EQ(c.keyAt(qsizetype(p) + 1), ref[p].second) << step;
+            if (!ref[p].second.isEmpty())
+                ASSERT_EQ(c.item(ref[p].second.toUpper()), ref[p].first) << step;
+        }
+    };
+    unsigned seed = 7;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % 1000; };
+    for (int step = 0; step < 3000; ++step) {
+        const unsigned r = next();
+        if (r < 450 || ref.empty()) {
+            const QString key = (r % 3) ? QStringLiteral("k%1").arg(next() % 200) : QString();
+            if (key.isEmpty()) {
+                c.add(step);
+                ref.emplace_back(step, key);
+            } else if (!c.contains(key)) {
+                c.add(step, key);
+                ref.emplace_back(step, key);
+            }
+        } else if (r < 750) {
+            const std::size_t p = next() % ref.size();
+            c.remove(qsizetype(p) + 1);
+            ref.erase(ref.begin() + qsizetype(p));
+        } else {
+            const QString key = QStringLiteral("K%1").arg(next() % 200);
+            auto it = std::find_if(ref.begin(), ref.end(),
+                                   [&](const auto &e) { return e.second.compare(key, Qt::CaseInsensitive) == 0; });
+            EXPECT_EQ(c.removeKey(key), it != ref.end());
+            if (it != ref.end())
+                ref.erase(it);
+        }
+        if (step % 97 == 0)
+            check(step);
+    }
+    check(-1);
+    while (!c.isEmpty())
+        c.remove(1);
+    EXPECT_EQ(c.begin(), c.end());
+}
+
+// A key replaced over and over (a record written many times) and a list emptied from the
+// front stay linear; the bound only catches a quadratic blow-up.
+TEST(Collection, RepeatedReplaceAndFrontRemovalStayLinear)
+{
+    QElapsedTimer t;
+    t.start();
+    Collection<int> c;
+    const int n = 40000;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < n; ++i) {
+            const QString key = QStringLiteral("/home/user/scripts/file%1.js").arg(i);
+            c.removeKey(key);
+            c.add(i, key);
+        }
+    EXPECT_EQ(c.count(), n);
+    EXPECT_EQ(c.item(1), 0);
+    while (!c.isEmpty())
+        c.remove(1);
+    EXPECT_LT(t.elapsed(), 20000);
 }

@@ -62,7 +62,7 @@ protected:
     void type(Mainwin *w, const QString &text)
     {
         w->TextArea->setFocus();
-        QTest::keyClicks(w->TextArea, text);
+        QTest::keyClicks(w->TextArea->widget(), text);
         w->Saved = false;
     }
 
@@ -98,16 +98,46 @@ TEST_F(MainwinTest, OpenFileEmptyNameDoesNothing)
 // Unchanged scripts go back to disk byte for byte, whatever their encoding and line ends.
 TEST_F(MainwinTest, UnchangedScriptsSaveBackByteIdentical)
 {
+    QByteArray every1252;
+    for (int b = 1; b < 256; ++b)
+        if (b != '\r' && b != '\n' && b != 0xa0)
+            every1252 += char(b);
+    every1252 += "\r\n\xe9";
+    auto utf16 = [](const QString &text, bool be) {
+        QByteArray out = be ? QByteArray("\xfe\xff") : QByteArray("\xff\xfe");
+        for (QChar c : text) {
+            const char hi = char(c.unicode() >> 8), lo = char(c.unicode() & 0xff);
+            out += be ? hi : lo;
+            out += be ? lo : hi;
+        }
+        return out;
+    };
+    const QString wide = QStringLiteral("caf\u00e9 \u20ac \U0001F600 \u4e2d\r\nline two\r\n");
+    const QString wideLf = QStringLiteral("#!/bin/sh\necho \u00e9\n\nexit 0\n");
     struct Case {
         const char *name;
         QByteArray bytes;
+        QByteArray saved = QByteArray(); // when the save differs (mixed line ends)
     } cases[] = {
         {"utf8.txt", QByteArray("caf\xc3\xa9 na\xc3\xafve\r\n\xe2\x82\xac line two\r\n")},
         {"bom.txt", QByteArray("\xef\xbb\xbfwith bom\r\nsecond")},
+        {"twobom.txt", QByteArray("\xef\xbb\xbf\xef\xbb\xbftwo marks\n")},
         {"cp1252.txt", QByteArray("caf\xe9 \x80 \x81\x8d\x8f\x90\x9d \xff\r\nend")},
+        {"every1252.txt", every1252},
+        {"utf16le.txt", utf16(wide, false)},
+        {"utf16be.txt", utf16(wide, true)},
+        {"utf16le.sh", utf16(wideLf, false)},
+        {"utf16be.sh", utf16(wideLf, true)},
+        // a mark alone, and a mark before bytes that are not UTF-16 (odd length)
+        {"utf16empty.txt", QByteArray("\xff\xfe")},
+        {"notutf16.txt", QByteArray("\xff\xfe" "abc")},
         {"lf.sh", QByteArray("#!/bin/sh\necho hi\n\nexit 0\n")},
         {"cr.txt", QByteArray("old mac\rline\r")},
         {"empty.txt", QByteArray()},
+        // mixed line ends are saved in the style of the first break
+        {"mixed.txt", QByteArray("a\nb\r\nc\rd\n"), QByteArray("a\nb\nc\nd\n")},
+        {"mixed16.txt", utf16(QStringLiteral("a\r\nb\nc"), false),
+         utf16(QStringLiteral("a\r\nb\r\nc"), false)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,13 +148,15 @@ TEST_F(MainwinTest, UnchangedScriptsSaveBackByteIdentical)
         EXPECT_EQ(w->CurFileName, p);
         EXPECT_EQ(w->caption(), QString::fromLatin1(c.name));
         EXPECT_FALSE(w->TextArea->Text().contains(QChar(0xFFFD)));
+        EXPECT_FALSE(w->TextArea->Text().contains(QChar(0))); // UTF-16 read as bytes
         ASSERT_TRUE(w->SaveFile(w->CurFileName));
-        EXPECT_EQ(readBytes(p), c.bytes);
+        const QByteArray saved = c.saved.isNull() ? c.bytes : c.saved;
+        EXPECT_EQ(readBytes(p).toHex(' ').toStdString(), saved.toHex(' ').toStdString());
         // A second cycle changes nothing either.
         Mainwin *again = newWindow();
         again->OpenFile(p);
         ASSERT_TRUE(again->SaveFile(p));
-        EXPECT_EQ(readBytes(p), c.bytes);
+        EXPECT_EQ(readBytes(p).toHex(' ').toStdString(), saved.toHex(' ').toStdString());
     }
 }
 
@@ -148,9 +180,9 @@ TEST_F(MainwinTest, TypedTextIsSavedWithTheScriptsOwnLineEnds)
     writeBytes(path("lf.sh"), "one\ntwo\n");
     Mainwin *w = newWindow();
     w->OpenFile(path("lf.sh"));
-    w->TextArea->moveCursor(QTextCursor::End);
+    w->TextArea->setSelStart(w->TextArea->textLength());
     type(w, "three");
-    QTest::keyClick(w->TextArea, Qt::Key_Return);
+    QTest::keyClick(w->TextArea->widget(), Qt::Key_Return);
     ASSERT_TRUE(w->SaveFile(w->CurFileName));
     EXPECT_EQ(readBytes(path("lf.sh")), QByteArray("one\ntwo\nthree\n"));
     EXPECT_TRUE(w->Saved);
@@ -196,7 +228,7 @@ TEST_F(MainwinTest, ClosePromptAnswers)
         Mainwin *w = newWindow();
         if (c.named)
             w->OpenFile(file);
-        w->TextArea->moveCursor(QTextCursor::End);
+        w->TextArea->setSelStart(w->TextArea->textLength());
         type(w, "typed");
         if (!c.saveAs.isEmpty())
             frame.saveAnswers.push_back(path(c.saveAs));
@@ -426,12 +458,12 @@ TEST_F(MainwinTest, WordWrapAndEscape)
     Mainwin *w = newWindow();
     w->WordWrap(true);
     EXPECT_TRUE(w->WordWrapOn);
-    EXPECT_EQ(w->TextArea->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_TRUE(w->TextArea->wordWrap());
     w->WordWrap(false);
-    EXPECT_EQ(w->TextArea->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_FALSE(w->TextArea->wordWrap());
 
     w->HighlightRunning = true;
-    QTest::keyClick(w->TextArea, Qt::Key_Escape);
+    QTest::keyClick(w->TextArea->widget(), Qt::Key_Escape);
     EXPECT_FALSE(w->HighlightRunning);
 }
 

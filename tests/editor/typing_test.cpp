@@ -78,21 +78,21 @@ protected:
     {
         for (QChar c : text) {
             win->CharTyped = true;
-            QTest::keyClick(&ta(), c.toLatin1());
+            QTest::keyClick(ta().widget(), c.toLatin1());
             win->UpdateCoOrds();
         }
     }
     void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         win->CharTyped = false;
-        QTest::keyClick(&ta(), key, mods);
+        QTest::keyClick(ta().widget(), key, mods);
         if (key != Qt::Key_Return && key != Qt::Key_Backspace)
             win->UpdateCoOrds();
     }
     void enter()
     {
         win->CharTyped = true; // Enter types a character
-        QTest::keyClick(&ta(), Qt::Key_Return);
+        QTest::keyClick(ta().widget(), Qt::Key_Return);
         win->UpdateCoOrds();
     }
     void caretTo(qsizetype line, qsizetype col)
@@ -189,7 +189,7 @@ TEST_F(Typing, SelectionSpanningLinesReplacedByPasteIsColouredAtOnce)
     EXPECT_EQ(panel("CoOrds"), "Selected: 2 lines");
     QApplication::clipboard()->setText("dim 1\ndim 2");
     win->CharTyped = true;
-    QTest::keyClick(&ta(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(ta().widget(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(ta().Text(), "a\r\ndim 1\r\ndim 2\r\nd");
     EXPECT_EQ(paint(2), "rrr..");
     EXPECT_EQ(paint(3), "rrr..");
@@ -230,7 +230,7 @@ TEST_F(Typing, ClickingAwayFromEditedLineRecolours)
     type("dim");
     ASSERT_EQ(win->PendingLine, 3);
     ASSERT_TRUE(win->CharTyped);
-    const QRect r = ta().cursorRect(QTextCursor(ta().document()->findBlockByNumber(0)));
+    const QRect r = ta().positionRect(ta().lineStart(0));
     QTest::mouseClick(ta().viewport(), Qt::LeftButton, Qt::NoModifier, r.center() + QPoint(2, 0));
     QApplication::processEvents();
     EXPECT_FALSE(win->CharTyped) << "a mouse press clears CharTyped";
@@ -474,7 +474,7 @@ TEST_F(Typing, TypedLineByLineMatchesWholeDocumentPass)
 TEST_F(Typing, RightClickMovesCaretOnlyWithoutSelection)
 {
     setText("abc\ndefgh");
-    const QRect r = ta().cursorRect(QTextCursor(ta().document()->findBlockByNumber(1)));
+    const QRect r = ta().positionRect(ta().lineStart(1));
     const double x = (r.center().x() + 1) * win->TwipsX, y = r.center().y() * win->TwipsY;
 
     ta().setSelection(1, 2);

@@ -164,3 +164,33 @@ TEST(MdiFrame, TileHorizontallyStacksAndVerticallyPlacesSideBySide)
     frame.Arrange(Arrangement::Cascade);
     EXPECT_LT(frame.subWindowOf(a)->geometry().top(), frame.subWindowOf(b)->geometry().top());
 }
+
+// A frame destroyed while shown, with an active child: the area it owns announces the
+// activation change as it goes, but by then the frame is half destroyed and must stay silent.
+TEST(MdiFrame, DestroyingAShownFrameReportsNoActivation)
+{
+    struct DyingFrame : MdiFrame {
+        bool *dying;
+        explicit DyingFrame(bool *d) : dying(d) {}
+        ~DyingFrame() override { *dying = true; }
+    };
+    bool dying = false;
+    auto *frame = new DyingFrame(&dying);
+    frame->resize(600, 400);
+    frame->show();
+    QWidget *a = new Form, *b = new Form;
+    frame->addChild(a, "Mainwin");
+    frame->addChild(b, "Mainwin");
+    frame->setActiveForm(b);
+    QApplication::processEvents();
+    ASSERT_EQ(frame->ActiveForm(), b);
+
+    QObject watcher;
+    int during = 0;
+    QObject::connect(frame, &MdiFrame::childActivated, &watcher, [&](QWidget *) {
+        if (dying)
+            ++during;
+    });
+    delete frame;
+    EXPECT_EQ(during, 0);
+}
