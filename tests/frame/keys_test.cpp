@@ -61,11 +61,11 @@ TEST_F(Keys, CloseKeysCloseTheActiveWindowThroughItsSavePrompt)
         SCOPED_TRACE(int(c.key));
         QPointer<Mainwin> win = open("edited.aaa");
         ASSERT_TRUE(win);
-        QTest::keyClicks(win->TextArea, "typed ");
+        QTest::keyClicks(win->TextArea->widget(), "typed ");
         ASSERT_FALSE(win->isSaved());
         ScriptedMsgBox box([&c](const MsgBoxCall &) { return c.answer; });
         // The press closes the window: its release would reach a text area that is gone.
-        QTest::keyPress(win->TextArea, c.key, Qt::ControlModifier);
+        QTest::keyPress(win->TextArea->widget(), c.key, Qt::ControlModifier);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ASSERT_EQ(box.calls().size(), 1u);
         EXPECT_TRUE(box.calls()[0].prompt.startsWith("Save changes to edited.aaa"))
@@ -91,14 +91,14 @@ TEST_F(Keys, UndoAndRedoKeysReachTheirToolsFromTheTextArea)
     // While undo and redo have nothing to do the keys do nothing at all.
     tc.setEnabled("miUndo", false);
     tc.setEnabled("miRedo", false);
-    EXPECT_TRUE(clicks([&] { QTest::keyClick(win->TextArea, Qt::Key_Z, Qt::ControlModifier); }).isEmpty());
+    EXPECT_TRUE(clicks([&] { QTest::keyClick(win->TextArea->widget(), Qt::Key_Z, Qt::ControlModifier); }).isEmpty());
     // With something to undo or redo they are the tools' keys, not the text control's.
     tc.setEnabled("miUndo", true);
     tc.setEnabled("miRedo", true);
     const QStringList fired = clicks([&] {
-        QTest::keyClick(win->TextArea, Qt::Key_Z, Qt::ControlModifier);
-        QTest::keyClick(win->TextArea, Qt::Key_Y, Qt::ControlModifier);
-        QTest::keyClick(win->TextArea, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(win->TextArea->widget(), Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(win->TextArea->widget(), Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(win->TextArea->widget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     });
     EXPECT_EQ(fired, QStringList({"miUndo", "miRedo", "miRedo"}));
     EXPECT_EQ(win->TextArea->Text(), before);
@@ -121,8 +121,8 @@ TEST_F(Keys, ClipboardKeysStayTheTextAreasAndTheMenusShowThem)
     // Select All and Copy typed in the text area are its own: no tool click, the text is copied.
     Mainwin *win = open("b.aaa", "copied text\n");
     const QStringList fired = clicks([&] {
-        QTest::keyClick(win->TextArea, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(win->TextArea, Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(win->TextArea->widget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(win->TextArea->widget(), Qt::Key_C, Qt::ControlModifier);
     });
     EXPECT_TRUE(fired.isEmpty()) << fired.join(',').toStdString();
     EXPECT_EQ(win->TextArea->SelLength(), win->TextArea->Text().size());
