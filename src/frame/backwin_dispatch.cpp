@@ -183,7 +183,12 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
         if (doc && !addSynonym(doc))
             return;
     } else if (is("Reset")) {
-        // Resetting the settings: not part of the program yet.
+        // Open windows keep what they show; the defaults reach the registry at exit.
+        if (MsgBox(QStringLiteral("Reset All Settings, are you sure?"),
+                   MsgBoxButtons::YesNo | MsgBoxIcon::Question | MsgBoxDefault::Button2,
+                   QStringLiteral("Quorvantine"), this)
+            == MsgBoxResult::Yes)
+            ResetSettings(true);
     } else if (is("ResetToolbars")) {
         if (MsgBox(QStringLiteral("Reset All Toolbars, are you sure?"),
                    MsgBoxButtons::YesNo | MsgBoxIcon::Question | MsgBoxDefault::Button2, QStringLiteral("Quorvantine"), this)
