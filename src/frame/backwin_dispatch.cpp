@@ -87,7 +87,7 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
     // A window whose colouring or freeze is still running takes no change to its text or font
     // until it is done (the pass would otherwise drop its work or write over the change).
     if (doc && doc->isBusy()
-        && (is("miPaste") || is("miCut") || is("miRefresh") || is("fntProportional")
+        && (is("miPaste") || is("miCut") || is("miUndo") || is("miRedo") || is("miRefresh") || is("fntProportional")
             || is("fntFixedWidth") || is("fntDOS")))
         return;
 
@@ -148,8 +148,12 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
             if (is("miCut"))
                 replaceSelection(doc->TextArea, QString());
         }
-    } else if (is("miUndo") || is("miRedo")) {
-        // Undo and redo: not part of the program yet.
+    } else if (is("miUndo")) {
+        if (doc)
+            doc->Undo();
+    } else if (is("miRedo")) {
+        if (doc)
+            doc->Redo();
     } else if (is("miWTileV")) {
         Arrange(Arrangement::TileVertical);
     } else if (is("miWTileH")) {
