@@ -74,6 +74,24 @@ QString toDocText(const QString &text)
     return t;
 }
 
+// The Text form of document characters, as toPlainText reads them, with CR LF for each break.
+QString textForm(QString raw)
+{
+    for (QChar &c : raw) {
+        switch (c.unicode()) {
+        case 0xfdd0:
+        case 0xfdd1:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator: c = u'\n'; break;
+        case QChar::Nbsp: c = u' '; break;
+        default: break;
+        }
+    }
+    if (raw.contains(u'\n'))
+        raw.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return raw;
+}
+
 } // namespace
 
 // Brackets one change made through the control: events are raised when the outermost ends.
@@ -123,8 +141,39 @@ quint32 RichTextBox::fromQColor(const QColor &c)
 
 // ---- model upkeep ----
 
+void RichTextBox::reportTextEdit(int from, int removed, int added)
+{
+    const QTextDocument *doc = document();
+    const int oldLength = m_docLength;
+    const int oldBlocks = m_blockCount;
+    m_docLength = doc->characterCount() - 1;
+    m_blockCount = doc->blockCount();
+    if (!onTextEdit)
+        return;
+    const qsizetype oldTextLength = qsizetype(oldLength) + oldBlocks - 1;
+    // Some reports count the document's closing separator on both sides.
+    const int excess = from + removed - oldLength;
+    if (excess > 0) {
+        removed -= excess;
+        added -= excess;
+    }
+    if (from < 0 || removed < 0 || added < 0 || from + added > m_docLength
+        || oldLength - removed + added != m_docLength) {
+        onTextEdit(0, oldTextLength, Text());
+        return;
+    }
+    QTextCursor c(document());
+    c.setPosition(from);
+    c.setPosition(from + added, QTextCursor::KeepAnchor);
+    const QString raw = c.selectedText();
+    const qsizetype breaksAdded = raw.count(QChar::ParagraphSeparator);
+    const qsizetype breaksRemoved = oldBlocks - m_blockCount + breaksAdded;
+    onTextEdit(toTextPos(from), removed + breaksRemoved, textForm(raw));
+}
+
 void RichTextBox::onContentsChange(int from, int removed, int added)
 {
+    reportTextEdit(from, removed, added);
     auto &cols = m_model->colours;
     const std::size_t f = std::size_t(std::clamp<qsizetype>(from, 0, qsizetype(cols.size())));
     const std::size_t r = std::min(std::size_t(qMax(0, removed)), cols.size() - f);
@@ -324,9 +373,7 @@ void RichTextBox::paintEvent(QPaintEvent *e)
 QString RichTextBox::Text() const
 {
     if (m_textCacheRev != m_revision) {
-        QString t = toPlainText();
-        t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        m_textCache = t;
+        m_textCache = textForm(document()->toRawText());
         m_textCacheRev = m_revision;
     }
     return m_textCache;

@@ -62,6 +62,10 @@ public:
     std::function<void(int button, int shift, int x, int y)> onMouseDown;
     std::function<void(int button, int shift, int x, int y)> onMouseUp;
     std::function<void()> onClick;
+    // Every change of the text as it happens, before Change: `removed` characters at `pos`
+    // became `added` (Text positions and characters). A report that does not fit the text
+    // before it names the whole text.
+    std::function<void(qsizetype pos, qsizetype removed, const QString &added)> onTextEdit;
 
     // ---- text ----
     QString Text() const;                     // line breaks as CR LF; cached per revision
@@ -205,6 +209,7 @@ private:
     class EditScope;
 
     void onContentsChange(int from, int removed, int added);
+    void reportTextEdit(int from, int removed, int added);
     void onCursorMoved();
     void afterEdit();                          // raises Change/SelChange for finished edits
     void raiseSelChangeIfMoved();
@@ -236,6 +241,9 @@ private:
     mutable quint64 m_rtfCacheRev = 0;
     mutable QString m_rtfCache;
     bool m_mousePressed = false;
+    // The document as the last edit report left it (characters without the closing separator).
+    int m_docLength = 0;
+    int m_blockCount = 1;
 };
 
 } // namespace qv

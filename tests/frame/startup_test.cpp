@@ -53,6 +53,8 @@ protected:
         oldRuntime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("QUORVANTINE_HOME", (home.path() + "/prog").toUtf8());
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config().toUtf8());
         resetSettings();
         fileInfos().clear();
     }
@@ -66,6 +68,10 @@ protected:
         QCoreApplication::processEvents();
         QDir::setCurrent(oldCwd);
         qunsetenv("QUORVANTINE_HOME");
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
         qputenv("XDG_RUNTIME_DIR", oldRuntime);
     }
     BackWin &start(const QStringList &args = {})
@@ -77,9 +83,11 @@ protected:
         return *frame;
     }
     QString prog() const { return home.path() + "/prog"; }
+    QString config() const { return home.path() + "/config"; }
 
     QTemporaryDir home, docs, runtime;
     QString oldCwd;
+    QByteArray oldConfig;
     QByteArray oldRuntime;
     QString instance = QStringLiteral("qv-test-") + QUuid::createUuid().toString(QUuid::Id128);
     std::unique_ptr<BackWin> frame;
