@@ -84,8 +84,9 @@ bool BackWin::MDIForm_Load(const QStringList &arguments, const QString &callerFo
     runtimeFlags().UseSubclassing = true;
     PopulateTemplates();
     // Shown before any file opens, so that the frame's title follows the first window and
-    // the dialogs an open asks (the template chooser) stand over a visible frame.
-    show();
+    // the dialogs an open asks (the template chooser) stand over a visible frame; in the
+    // state the settings gave.
+    setFrameState(m_startState);
     handleCommandLine(cl, file);
     if (runtimeFlags().UseSubclassing)
         m_hooks->AttachActivateApp();
@@ -97,14 +98,6 @@ bool BackWin::MDIForm_Load(const QStringList &arguments, const QString &callerFo
     return true;
 }
 
-void BackWin::LoadAllSettings()
-{
-    // No settings store yet: every run starts from the defaults.
-    settings() = Settings();
-    LoadFileInfo();
-    LoadToolbarLayout();
-}
-
 void BackWin::handleCommandLine(const CommandLine &cl, const QString &file)
 {
     for (CommandLine::Switch s : cl.switches) {
@@ -113,8 +106,7 @@ void BackWin::handleCommandLine(const CommandLine &cl, const QString &file)
             runtimeFlags().UseSubclassing = false;
             break;
         case CommandLine::ResetSettings:
-            settings() = Settings();
-            resetToolbars();
+            ResetSettings(true);
             break;
         case CommandLine::ResetToolbars:
             QFile::remove(m_programFolder + QStringLiteral("/CustomToolbar.ab2"));
@@ -187,12 +179,6 @@ void BackWin::MDIForm_Unload()
         QFile::remove(preview);
     delete m_single;
     m_single = nullptr;
-}
-
-void BackWin::SaveSettings()
-{
-    SaveFileInfo();
-    SaveToolbarLayout();
 }
 
 } // namespace qv

@@ -1,11 +1,21 @@
 #include "frame/program_folder.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+// The resource lives in a static library: nothing would pull its registration into the
+// program without this.
+static void initShippedResource()
+{
+    static const bool done = [] {
+        Q_INIT_RESOURCE(shipped);
+        return true;
+    }();
+    (void)done;
+}
 
 namespace qv {
 
@@ -19,14 +29,16 @@ QString xdgFolder(const char *variable, const QString &fallback)
     return QDir::cleanPath(base + QStringLiteral("/Quorvantine"));
 }
 
-// Copies every file of the source folder that the target does not have yet.
+// Copies every file of the source tree that the target does not have yet.
 void seedFrom(const QString &source, const QString &target)
 {
-    QDirIterator it(source, QDir::Files);
+    QDirIterator it(source, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        const QString to = target + QLatin1Char('/') + it.fileName();
-        if (!QFileInfo::exists(to) && QFile::copy(it.filePath(), to))
+        const QString to = target + QLatin1Char('/') + QDir(source).relativeFilePath(it.filePath());
+        if (QFileInfo::exists(to) || !QDir().mkpath(QFileInfo(to).path()))
+            continue;
+        if (QFile::copy(it.filePath(), to))
             QFile::setPermissions(to, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                           QFile::ReadOther);
     }
@@ -49,20 +61,14 @@ QString settingsFolderPath()
 
 QString shippedTemplatesDir()
 {
-    const QString exeDir = QCoreApplication::applicationDirPath();
-    // build/src/app/quorvantine and build/tests/x_tests sit two or three levels below the
-    // source tree; an installed program finds its data under the prefix.
-    const QStringList candidates = {
-        exeDir + QStringLiteral("/../../../data/templates"),
-        exeDir + QStringLiteral("/../../data/templates"),
-        exeDir + QStringLiteral("/../share/quorvantine/templates"),
-    };
-    for (const QString &c : candidates) {
-        QDir dir(c);
-        if (dir.exists() && !dir.entryList({QStringLiteral("*.def")}, QDir::Files).isEmpty())
-            return QDir::cleanPath(dir.absolutePath());
-    }
-    return QString();
+    initShippedResource();
+    return QStringLiteral(":/templates");
+}
+
+QString shippedHelpDir()
+{
+    initShippedResource();
+    return QStringLiteral(":/help");
 }
 
 bool prepareProgramFolder(const QString &folder)
@@ -73,11 +79,12 @@ bool prepareProgramFolder(const QString &folder)
         return true;
     if (!QDir().mkpath(folder))
         return false;
-    const QString shipped = shippedTemplatesDir();
-    if (!shipped.isEmpty())
-        seedFrom(shipped, folder);
-    else if (QFileInfo(QStringLiteral(":/templates")).isDir())
-        seedFrom(QStringLiteral(":/templates"), folder);
+    seedFrom(shippedTemplatesDir(), folder);
+    if (QFileInfo(shippedHelpDir()).isDir()) {
+        const QString help = folder + QStringLiteral("/help");
+        if (QDir().mkpath(help))
+            seedFrom(shippedHelpDir(), help);
+    }
     return true;
 }
 

@@ -16,9 +16,10 @@ QString settingsFolderPath();
 // folder cannot be created.
 bool prepareProgramFolder(const QString &folder);
 
-// The shipped templates: data/templates of the source tree next to the build, or
-// share/quorvantine/templates of the install prefix; "" when neither exists (the copy
-// compiled into the program is used then).
+// The shipped files are compiled into the program (from data/ of the source tree), so any
+// build or install folder seeds alike: templates and their help definitions under
+// ":/templates", the program's own help under ":/help" (seeded into the folder's help/).
 QString shippedTemplatesDir();
+QString shippedHelpDir();
 
 } // namespace qv

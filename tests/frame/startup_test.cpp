@@ -11,6 +11,8 @@
 #include "platform/msg_box.h"
 #include "platform/single_instance.h"
 #include "platform/tools.h"
+#include "support/test_env.h"
+#include "support/test_paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -51,8 +53,11 @@ protected:
     {
         ASSERT_TRUE(home.isValid() && docs.isValid() && runtime.isValid());
         oldCwd = QDir::currentPath();
+        oldRuntime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("QUORVANTINE_HOME", (home.path() + "/prog").toUtf8());
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config().toUtf8());
         resetSettings();
         fileInfos().clear();
     }
@@ -66,6 +71,11 @@ protected:
         QCoreApplication::processEvents();
         QDir::setCurrent(oldCwd);
         qunsetenv("QUORVANTINE_HOME");
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
     }
     BackWin &start(const QStringList &args = {})
     {
@@ -76,9 +86,12 @@ protected:
         return *frame;
     }
     QString prog() const { return home.path() + "/prog"; }
+    QString config() const { return home.path() + "/config"; }
 
     QTemporaryDir home, docs, runtime;
     QString oldCwd;
+    QByteArray oldConfig;
+    QByteArray oldRuntime;
     QString instance = QStringLiteral("qv-test-") + QUuid::createUuid().toString(QUuid::Id128);
     std::unique_ptr<BackWin> frame;
 };
@@ -90,8 +103,7 @@ TEST_F(StartupTest, FirstStartCreatesTheProgramFolderAndOneNewDocument)
     BackWin &f = start();
     EXPECT_EQ(QDir::currentPath(), prog());
     EXPECT_TRUE(QFileInfo(prog()).isDir());
-    if (!shippedTemplatesDir().isEmpty())
-        EXPECT_FALSE(QDir(prog()).entryList({"*.def"}, QDir::Files).isEmpty());
+    EXPECT_FALSE(QDir(prog()).entryList({"*.def"}, QDir::Files).isEmpty());
     ASSERT_EQ(documents(f).size(), 1);
     Mainwin *doc = documents(f).first();
     EXPECT_EQ(doc->caption(), "Untitled");
@@ -112,6 +124,42 @@ TEST(ProgramFolderTest, NewOrEmptyFoldersAreSeededAndAUsersTemplatesAreLeftAlone
     EXPECT_FALSE(QDir(empty).entryList({"*.def"}, QDir::Files).isEmpty());
     EXPECT_FALSE(QDir(tmp.path() + "/new/deeper").entryList({"*.def"}, QDir::Files).isEmpty());
     EXPECT_EQ(QDir(own).entryList(QDir::Files), QStringList{"Mine.DEF"});
+}
+
+TEST(ProgramFolderTest, SeedsTheCopyCompiledIntoTheProgramWhereverItWasBuilt)
+{
+    // The program carries data/ of the source tree; nothing is looked up beside the executable.
+    const QDir source(qvtest::sourceDir() + "/data/templates");
+    const QStringList shipped = source.entryList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(shipped.isEmpty());
+    EXPECT_EQ(QDir(shippedTemplatesDir()).entryList(QDir::Files, QDir::Name), shipped);
+
+    QTemporaryDir tmp;
+    const QString folder = tmp.path() + "/Quorvantine";
+    ASSERT_TRUE(prepareProgramFolder(folder));
+    for (const QString &name : shipped) {
+        SCOPED_TRACE(name.toStdString());
+        QFile from(source.filePath(name)), seeded(folder + "/" + name);
+        ASSERT_TRUE(from.open(QIODevice::ReadOnly) && seeded.open(QIODevice::ReadOnly));
+        EXPECT_EQ(seeded.readAll(), from.readAll());
+        EXPECT_TRUE(seeded.permissions() & QFile::WriteOwner) << "the user may edit a shipped template";
+    }
+}
+
+TEST(TestFoldersTest, EveryTestExecutableRunsOnFoldersOfItsOwn)
+{
+    // Whatever the caller had set, the program, settings and runtime folders (and with them
+    // the single-instance socket) lie in this executable's private folder.
+    const QString root = qvtest::privateRoot();
+    ASSERT_FALSE(root.isEmpty());
+    const QString caller = qvtest::callerEnvironment().value("XDG_RUNTIME_DIR");
+    for (const QString &path : {programFolderPath(), settingsFolderPath(),
+                                SingleInstance::defaultServerName(), QDir::homePath()}) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_TRUE(path.startsWith(root + "/"));
+        if (!caller.isEmpty() && !root.startsWith(caller + "/"))
+            EXPECT_FALSE(path.startsWith(caller + "/"));
+    }
 }
 
 TEST(CommandLineTest, SwitchesAnywhereAndTheRestIsOneFile)
@@ -304,7 +352,7 @@ TEST_F(StartupTest, ExitStopsAtTheFirstRefusalAndWritesNothing)
     Mainwin *b = f.newDocument();
     Mainwin *c = f.newDocument();
     for (Mainwin *m : {a, b, c}) {
-        m->TextArea->setPlainText("typed");
+        m->TextArea->setText("typed");
         m->Saved = false;
     }
     QFile::remove(prog() + "/FileInfo.ini");
@@ -332,7 +380,7 @@ TEST_F(StartupTest, YesWithCancelledSaveDialogStopsTheExit)
 {
     BackWin &f = start();
     Mainwin *doc = documents(f).first();
-    doc->TextArea->setPlainText("precious");
+    doc->TextArea->setText("precious");
     doc->Saved = false;
     ScriptedMsgBox box;
     ScriptedDialogs dialogs;   // the save dialog is cancelled
@@ -340,7 +388,7 @@ TEST_F(StartupTest, YesWithCancelledSaveDialogStopsTheExit)
     EXPECT_FALSE(f.close());
     QCoreApplication::processEvents();
     ASSERT_EQ(documents(f).size(), 1);
-    EXPECT_EQ(documents(f).first()->TextArea->toPlainText(), "precious");
+    EXPECT_EQ(documents(f).first()->TextArea->Text(), "precious");
 }
 
 TEST_F(StartupTest, AMistypedSwitchIsNamedAndTheFileStillOpens)

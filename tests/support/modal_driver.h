@@ -4,6 +4,8 @@
 // dialog's own event loop, where it clicks and types as a user would. The test fails, and the
 // dialog is closed so that nothing blocks, when no such dialog appears or `drive` leaves it open.
 
+#include "support/test_env.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -19,6 +21,7 @@ template <class D>
 bool whileModal(const std::function<void()> &open, const std::function<void(D &)> &drive,
                 int timeoutMs = 20000)
 {
+    const ScriptedModal scripted;
     bool driven = false;
     bool leftOpen = false;
     QElapsedTimer clock;
