@@ -122,6 +122,7 @@ void Mainwin::Form_Load()
     StatusBar = &m_frame.frameStatusBar();
     StatusBar->setStyle(BarStyle::Normal);
     tmrWait = new SubTimer(this);
+    connect(tmrWait, &SubTimer::ThatTime, this, [this] { tmrWait_ThatTime(); });
 }
 
 void Mainwin::Form_Activate()
@@ -459,8 +460,7 @@ bool Mainwin::SaveFile(const QString &FileName)
 void Mainwin::EnableButtons()
 {
     ToolControl &t = m_frame.tools();
-    t.setEnabled(QStringLiteral("miUndo"), !UndoList.isEmpty());
-    t.setEnabled(QStringLiteral("miRedo"), !RedoList.isEmpty());
+    UpdateUndoRedoTools();
     StatusBar = &m_frame.frameStatusBar();
     StatusBar->setStyle(BarStyle::Normal);
 
