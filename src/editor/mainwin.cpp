@@ -535,6 +535,7 @@ bool Mainwin::SetTemplate(QString FileName, bool NoInitialText)
         }
     };
     hooks.showTemplateName = [this]() { ShowTemplateName(); };
+    hooks.message = [this](const TemplateMessage &m) { return showTemplateMessage(m, this); };
     hooks.declined = [this]() { ColourScan(); };
 
     const TemplateLoad result = SetTemplateModel(*this, FileName, NoInitialText, hooks);

@@ -92,7 +92,8 @@ void ToolLayout::resetTool(const ToolDesign &t)
     tool->setCaption(t.caption);
     tool->setToolTip(t.toolTip);
     tool->setVisible(t.visible);
-    tool->setShortcut(t.shortcut);
+    tool->setShortcuts(t.shortcuts);
+    tool->setShortcutFirst(t.shortcutFirst);
     tool->setLiteralCaption(false);
     if (t.id != 0)
         tool->setId(t.id);
