@@ -15,6 +15,7 @@
 #include <QTextLayout>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <cmath>
 
 namespace qv {
 
@@ -298,8 +299,10 @@ void RichTextBox::applyColoursToBlocks(int firstBlock, int lastBlock)
 void RichTextBox::markAllColoursStale()
 {
     ++m_paintStamp;
-    if (!m_redraw)
+    if (!m_redraw) {
+        m_heldAll = true;
         return;
+    }
     viewport()->update();
 }
 
@@ -308,7 +311,29 @@ void RichTextBox::markBlocksStale(int firstBlock, int lastBlock)
     for (QTextBlock b = document()->findBlockByNumber(firstBlock); b.isValid() && b.blockNumber() <= lastBlock;
          b = b.next())
         b.setUserState(-1);
-    viewport()->update();
+    if (!m_redraw) {
+        m_heldFirst = m_heldFirst < 0 ? firstBlock : qMin(m_heldFirst, firstBlock);
+        m_heldLast = qMax(m_heldLast, lastBlock);
+        return;
+    }
+    updateBlocks(firstBlock, lastBlock);
+}
+
+void RichTextBox::updateBlocks(int firstBlock, int lastBlock)
+{
+    // Only the visible ones need painting; the others take their colours when they show.
+    const QPointF offset = contentOffset();
+    const int height = viewport()->height();
+    QRegion region;
+    for (QTextBlock b = firstVisibleBlock(); b.isValid() && b.blockNumber() <= lastBlock; b = b.next()) {
+        const QRectF r = blockBoundingGeometry(b).translated(offset);
+        if (r.top() > height)
+            break;
+        if (b.blockNumber() >= firstBlock)
+            region += QRect(0, int(r.top()), viewport()->width(), int(std::ceil(r.height())) + 1);
+    }
+    if (!region.isEmpty())
+        viewport()->update(region);
 }
 
 void RichTextBox::paintStaleVisibleBlocks()
@@ -339,8 +364,6 @@ void RichTextBox::paintStaleVisibleBlocks()
 
 void RichTextBox::paintEvent(QPaintEvent *e)
 {
-    if (!m_redraw)
-        return;
     paintStaleVisibleBlocks();
     QPlainTextEdit::paintEvent(e);
 }
@@ -692,9 +715,16 @@ void RichTextBox::setRedraw(bool on)
     if (m_redraw == on)
         return;
     m_redraw = on;
-    setUpdatesEnabled(on);
-    if (on)
+    if (!on)
+        return;
+    // What the colours changed meanwhile is painted now, and nothing else: the text itself
+    // was never hidden (colouring changes no text, and between two yields it is whole).
+    if (m_heldAll)
         viewport()->update();
+    else if (m_heldFirst >= 0)
+        updateBlocks(m_heldFirst, m_heldLast);
+    m_heldAll = false;
+    m_heldFirst = m_heldLast = -1;
 }
 
 qsizetype RichTextBox::firstVisibleLine() const
@@ -773,15 +803,29 @@ int RichTextBox::lineEndColourIndex(qsizetype line) const
 QString RichTextBox::textFromLine(qsizetype line) const
 {
     const QTextDocument *doc = document();
-    QTextBlock b = doc->findBlockByNumber(int(qMax<qsizetype>(0, line)));
-    QString out;
+    const QTextBlock b = doc->findBlockByNumber(int(qMax<qsizetype>(0, line)));
     if (!b.isValid())
-        return out;
-    out.reserve(qsizetype(doc->characterCount() - b.position()) + 2 * qsizetype(doc->blockCount() - b.blockNumber()));
-    for (; b.isValid(); b = b.next()) {
-        out += b.text();
-        out += QLatin1String("\r\n");
+        return QString();
+    // The raw text is one copy out of the document's buffer (block by block costs far more):
+    // the blocks with a paragraph separator between them, which becomes CR LF.
+    const QString raw = doc->toRawText();
+    const qsizetype from = qMin(qsizetype(b.position()), raw.size());
+    const qsizetype lines = doc->blockCount() - b.blockNumber();
+    QString out(raw.size() - from + lines + 2, Qt::Uninitialized);
+    const QChar *s = raw.constData();
+    QChar *d = out.data();
+    qsizetype k = 0;
+    for (qsizetype i = from; i < raw.size(); ++i) {
+        if (s[i] == QChar::ParagraphSeparator) {
+            d[k++] = QLatin1Char('\r');
+            d[k++] = QLatin1Char('\n');
+        } else {
+            d[k++] = s[i];
+        }
     }
+    d[k++] = QLatin1Char('\r'); // the last line's (the raw text leaves it out)
+    d[k++] = QLatin1Char('\n');
+    out.truncate(k);
     return out;
 }
 

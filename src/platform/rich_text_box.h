@@ -121,7 +121,9 @@ public:
     void setWordWrap(bool on);
 
     // ---- redraw and scroll ----
-    void setRedraw(bool on);                  // off: nothing is painted until it is on again
+    // Off: colour changes are held back from the screen; on again, the lines they touched
+    // are painted (and only those).
+    void setRedraw(bool on);
     bool redraw() const { return m_redraw; }
     qsizetype firstVisibleLine() const;
     void setFirstVisibleLine(qsizetype line);
@@ -215,6 +217,7 @@ private:
     void applyColoursToBlocks(int firstBlock, int lastBlock);
     void markAllColoursStale();
     void markBlocksStale(int firstBlock, int lastBlock);
+    void updateBlocks(int firstBlock, int lastBlock); // the visible ones among them
     void paintStaleVisibleBlocks();
     void setWholeFont(const QFont &f);
     int ensureColourIndex(quint32 colour);
@@ -222,6 +225,9 @@ private:
     std::unique_ptr<RichTextModel> m_model;
     bool m_enabled = true;
     bool m_redraw = true;
+    bool m_heldAll = false;                    // colour changes held back while redraw is off
+    int m_heldFirst = -1;
+    int m_heldLast = -1;
     int m_charset = 0;
     int m_editDepth = 0;
     bool m_textChangedPending = false;
