@@ -40,6 +40,14 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 
 const QString kViewer = QStringLiteral("/opt/my help/viewer");
 
+// A command line and the program and arguments it must reach the launcher as.
+struct CommandCase {
+    const char *name;
+    QString command;
+    QString program;
+    QStringList arguments;
+};
+
 class RunAndHelpTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -186,12 +194,7 @@ TEST_F(RunAndHelpTest, TwoTopicsOpenTheChooserAndOnlyAChoiceRunsOne)
 
 TEST_F(RunAndHelpTest, HelpCommandsReachTheLauncherSplitOnce)
 {
-    const struct {
-        const char *name;
-        QString command;
-        QString program;
-        QStringList arguments;
-    } cases[] = {
+    const CommandCase cases[] = {
         {"quoted program with blanks and a topic", "\"/opt/my help/viewer\" topic a;b", "/opt/my help/viewer",
          {"topic", "a;b"}},
         {"plain program and topic", "man 3 printf", "man", {"3", "printf"}},
@@ -261,12 +264,7 @@ TEST_F(RunAndHelpTest, SaveAndExecuteRunsTheCommandOnTheSavedFile)
     const QString folder = dir.filePath("my scripts;x");
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString file = folder + "/a b.js";
-    const struct {
-        const char *name;
-        QString command;
-        QString program;
-        QStringList arguments;
-    } cases[] = {
+    const CommandCase cases[] = {
         {"once", "node %s", "node", {file}},
         {"twice", "diff %s %s.bak", "diff", {file, file + ".bak"}},
         {"upper case S is left alone", "node %S", "node", {"%S"}},
