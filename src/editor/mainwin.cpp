@@ -1,6 +1,7 @@
 // The document window's life cycle, files, fonts, word wrap and tools.
 
 #include "editor/mainwin.h"
+#include "common/declarations.h"
 
 #include "common/file_parsing.h"
 #include "common/settings.h"
@@ -397,7 +398,7 @@ void Mainwin::OpenFile(const QString &FileName)
         }
     }
     if (!ok)
-        MsgBox(QStringLiteral("Could not read ") + FileName, MsgBoxIcon::Critical, kTitle, this);
+        MsgBox(QStringLiteral("Could not read ") + messageExcerpt(FileName), MsgBoxIcon::Critical, kTitle, this);
     if (!self)
         return;
 
@@ -435,7 +436,7 @@ bool Mainwin::SaveFile(const QString &FileName)
     const QByteArray bytes = encodeText(fileText(), m_encoding, &used);
     QString error;
     if (!writeWholeFile(name, bytes, &error)) {
-        MsgBox(QStringLiteral("Could not save ") + name + QStringLiteral(": ") + error, MsgBoxIcon::Critical,
+        MsgBox(QStringLiteral("Could not save ") + messageExcerpt(name) + QStringLiteral(": ") + error, MsgBoxIcon::Critical,
                kTitle, this);
         return false;
     }

@@ -4,6 +4,7 @@
 
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenuBar>
 #include "common/safe_file.h"
@@ -235,13 +236,11 @@ bool ToolLayout::saveToFile(const QString &path) const
 
 bool ToolLayout::loadFromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     // A layout file is small; anything large is not one of ours.
-    if (file.size() > 4 * 1024 * 1024)
+    if (QFileInfo(path).size() > 4 * 1024 * 1024)
         return false;
-    return restore(file.readAll());
+    QByteArray bytes;
+    return readWholeFile(path, &bytes) && restore(bytes);
 }
 
 void ToolLayout::fillCustomizeMenu()
