@@ -256,6 +256,13 @@ void RichTextBox::replaceDocRange(int from, int to, const QString &plain,
             given.push_back(quint16(c));
         m_model->pendingColours = &given;
     }
+    // The vertical scroll bar that many new lines bring would narrow the view and make Qt lay
+    // out every line again: it is there before they come.
+    const int lineHeight = qMax(1, fontMetrics().lineSpacing());
+    const bool barComes = !verticalScrollBar()->isVisible() && verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded
+        && plain.count(QLatin1Char('\n')) > viewport()->height() / lineHeight + 1;
+    if (barComes)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QTextCursor c(document());
     c.setPosition(from);
     c.setPosition(to, QTextCursor::KeepAnchor);
@@ -264,6 +271,8 @@ void RichTextBox::replaceDocRange(int from, int to, const QString &plain,
     else
         c.insertText(plain);
     m_model->pendingColours = nullptr;
+    if (barComes)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 // ---- painting colours onto the layout ----
