@@ -75,19 +75,19 @@ QString toDocText(const QString &text)
     return t;
 }
 
-// The Text form of document characters, as toPlainText reads them, with CR LF for each break.
+// The document's characters as they are: only the block separator stands for a line break.
+// (toPlainText would also turn a no-break space into a blank and U+2028 into a break.)
+QString docText(const QTextDocument *doc)
+{
+    QString raw = doc->toRawText();
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return raw;
+}
+
+// The Text form of document characters, with CR LF for each block separator.
 QString textForm(QString raw)
 {
-    for (QChar &c : raw) {
-        switch (c.unicode()) {
-        case 0xfdd0:
-        case 0xfdd1:
-        case QChar::ParagraphSeparator:
-        case QChar::LineSeparator: c = u'\n'; break;
-        case QChar::Nbsp: c = u' '; break;
-        default: break;
-        }
-    }
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     if (raw.contains(u'\n'))
         raw.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return raw;
@@ -417,7 +417,7 @@ void RichTextBox::setText(const QString &text)
 {
     EditScope scope(this);
     const QString plain = toDocText(text);
-    const QString old = toPlainText();
+    const QString old = docText(document());
     if (plain == old)
         return;
     const int v = vScroll(), h = hScroll();
@@ -450,7 +450,7 @@ rtf::Font fontOf(const QFont &f, int charset)
 QString RichTextBox::TextRTF() const
 {
     if (m_rtfCacheRev != m_colourRevision) {
-        const QString plain = toPlainText();
+        const QString plain = docText(document());
         m_rtfCache = rtf::write(fontOf(font(), m_charset), m_model->table, plain,
                                 m_model->colours.data(), qsizetype(m_model->colours.size()), true);
         m_rtfCacheRev = m_colourRevision;
@@ -462,7 +462,7 @@ void RichTextBox::setTextRTF(const QString &rtfText)
 {
     EditScope scope(this);
     rtf::Parsed p = rtf::read(rtfText, true);
-    const QString old = toPlainText();
+    const QString old = docText(document());
     std::vector<quint16> cols = std::move(p.colours);
     cols.push_back(0); // the final separator
     if (p.text == old) {
@@ -497,7 +497,6 @@ QString RichTextBox::SelRTF() const
     const int a = c.selectionStart(), b = c.selectionEnd();
     QString sel = c.selectedText();
     sel.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    sel.replace(QChar::LineSeparator, QLatin1Char('\n'));
     const std::size_t from = std::min(std::size_t(a), m_model->colours.size());
     const std::size_t len = std::min(std::size_t(b - a), m_model->colours.size() - from);
     return rtf::write(fontOf(font(), m_charset), m_model->table, sel, m_model->colours.data() + from,
@@ -593,7 +592,6 @@ QString RichTextBox::SelText() const
 {
     QString t = textCursor().selectedText();
     t.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    t.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
     return t;
 }
 
@@ -955,6 +953,12 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
     }
     if (e->key() == Qt::Key_Escape) {
         e->accept();
+        return;
+    }
+    // One kind of line break: Shift+Enter would put in a U+2028 that a script file keeps.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ShiftModifier)) {
+        QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, e->text());
+        QPlainTextEdit::keyPressEvent(&plain);
         return;
     }
     QPlainTextEdit::keyPressEvent(e);
