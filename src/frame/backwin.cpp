@@ -1,6 +1,7 @@
 #include "frame/backwin.h"
 
 #include "editor/mainwin.h"
+#include "frame/tool_icons.h"
 #include "platform/app_hooks.h"
 #include "templates/frm_synonym_select.h"
 #include "platform/forms.h"
@@ -14,6 +15,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QScreen>
 #include <memory>
 
 namespace qv {
@@ -57,7 +60,14 @@ BackWin::BackWin(QWidget *parent) : MdiFrame(parent)
         }
         MDIForm_Activate();
     });
-    resize(900, 650);
+    setWindowIcon(programIcon());
+    // The start size shows both toolbars whole, within the screen.
+    int toolbars = 0;
+    for (const char *name : {"Toolbar", "tbrFonts"})
+        if (Band *band = m_tools->band(QString::fromLatin1(name)); band && band->toolBar())
+            toolbars += band->toolBar()->sizeHint().width();
+    const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+    resize(qBound(900, toolbars + 32, qMax(900, screenArea.width())), qMin(650, screenArea.height()));
 }
 
 BackWin::~BackWin()
@@ -93,6 +103,8 @@ void BackWin::showChild(DocumentWindow *child)
     m_children << QPointer<QWidget>(form);
     QMdiSubWindow *sub = addChild(form, child->kindName());
     sub->setWindowTitle(form->windowTitle());
+    sub->setWindowIcon(child->kindName() == QLatin1String("Mainwin") ? documentWindowIcon()
+                                                                     : templateWindowIcon());
     MdiFrame::setWindowState(form, state);
     mdiArea()->setActiveSubWindow(sub);
 }
