@@ -1,5 +1,6 @@
 #include "platform/rich_text_box.h"
 
+#include "platform/gap_buffer.h"
 #include "platform/key_adapter.h"
 #include "platform/rtf_dialect.h"
 
@@ -23,7 +24,7 @@ namespace qv {
 // colour table the indexes point into.
 class RichTextModel {
 public:
-    std::vector<quint16> colours{0};
+    GapBuffer<quint16> colours; // the gap stays where the text was last edited
     QList<quint32> table{0};
     std::vector<QTextCharFormat> formats; // per table index, built on demand
     // Colours that an insertion takes, when the program gives them (else the one before).
@@ -178,12 +179,12 @@ void RichTextBox::onContentsChange(int from, int removed, int added)
     const std::size_t f = std::size_t(std::clamp<qsizetype>(from, 0, qsizetype(cols.size())));
     const std::size_t r = std::min(std::size_t(qMax(0, removed)), cols.size() - f);
     const quint16 inherit = f > 0 ? cols[f - 1] : (cols.empty() ? 0 : cols[0]);
-    cols.erase(cols.begin() + qsizetype(f), cols.begin() + qsizetype(f + r));
+    cols.erase(f, r);
     const std::vector<quint16> *given = m_model->pendingColours;
     if (given && given->size() == std::size_t(qMax(0, added)))
-        cols.insert(cols.begin() + qsizetype(f), given->begin(), given->end());
+        cols.insert(f, given->begin(), given->end());
     else
-        cols.insert(cols.begin() + qsizetype(f), std::size_t(qMax(0, added)), inherit);
+        cols.insert(f, std::size_t(qMax(0, added)), inherit);
     const std::size_t want = std::size_t(document()->characterCount());
     if (cols.size() != want)
         cols.resize(want, 0);
@@ -255,6 +256,13 @@ void RichTextBox::replaceDocRange(int from, int to, const QString &plain,
             given.push_back(quint16(c));
         m_model->pendingColours = &given;
     }
+    // The vertical scroll bar that many new lines bring would narrow the view and make Qt lay
+    // out every line again: it is there before they come.
+    const int lineHeight = qMax(1, fontMetrics().lineSpacing());
+    const bool barComes = !verticalScrollBar()->isVisible() && verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded
+        && plain.count(QLatin1Char('\n')) > viewport()->height() / lineHeight + 1;
+    if (barComes)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QTextCursor c(document());
     c.setPosition(from);
     c.setPosition(to, QTextCursor::KeepAnchor);
@@ -263,6 +271,8 @@ void RichTextBox::replaceDocRange(int from, int to, const QString &plain,
     else
         c.insertText(plain);
     m_model->pendingColours = nullptr;
+    if (barComes)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 // ---- painting colours onto the layout ----
@@ -838,10 +848,7 @@ void RichTextBox::setColoursFromLine(qsizetype line, const std::vector<quint16> 
         m_model->formats.clear();
     }
     auto &cols = m_model->colours;
-    const std::size_t from = std::min(std::size_t(b.position()), cols.size());
-    const std::size_t n = std::min(indexes.size(), cols.size() - from);
-    std::copy_n(indexes.begin(), n, cols.begin() + std::ptrdiff_t(from));
-    std::fill(cols.begin() + std::ptrdiff_t(from + n), cols.end(), quint16(0));
+    cols.overwriteFrom(std::size_t(b.position()), indexes, 0);
     if (!cols.empty())
         cols.back() = 0; // the final separator
     ++m_colourRevision;
