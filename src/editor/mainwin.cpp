@@ -30,26 +30,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Quorvantine");
 
-// Key preview: the window sees Esc before the text area, so a running pass can be stopped.
-class EscPreview : public QObject {
-public:
-    explicit EscPreview(Mainwin *win) : QObject(win), m_win(win) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            int key = static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape ? 27 : 0;
-            if (key)
-                m_win->Form_KeyDown(key, 0);
-        }
-        return false;
-    }
-
-private:
-    Mainwin *m_win;
-};
-
 QFont fontOf(const FontSetting &f, bool fixed)
 {
     QFont font(f.Name);
@@ -75,8 +55,9 @@ Mainwin::Mainwin(FrameServices &frame, QWidget *parent) : QWidget(parent), m_fra
     QFont design(QStringLiteral("Courier New"));
     design.setStyleHint(QFont::Monospace);
     TextArea->setFont(design);
-    TextArea->widget()->installEventFilter(new EscPreview(this));
     setFocusProxy(TextArea->widget());
+    connectTextAreaEvents();
+    connectEditingKeys();
     resize(640, 420);
 }
 

@@ -235,9 +235,8 @@ public:
     // Drags: whether the data offers a file list, and the files it lists, in order.
     void TextArea_OLEDragOver(bool HasFileList, int &Effect);
     void TextArea_OLEDragDrop(bool HasFileList, const QStringList &Files);
-    // The text area's events reach the handlers above as soon as the text area exists.
-    static QObject *installTextAreaEvents(Mainwin *win);
-    QObject *m_textAreaEvents = installTextAreaEvents(this);
+    // Connects the text area's events to the handlers above (the constructor does).
+    void connectTextAreaEvents();
 
     // -- editing keys and completion --
     int FindListMatch(const QString &Prefix, const QStringList &List, int Count) const;
@@ -253,14 +252,15 @@ public:
     qsizetype PendingWordLength = 0;
     // The prefix the open list was last matched with; null right after it opened.
     QString ListPrefix;
-    // The key handlers attach themselves to the text area as soon as it exists.
-    static QObject *installEditingKeys(Mainwin *win);
-    QObject *m_editingKeys = installEditingKeys(this);
+    // Connects the text area's key events to the key handlers (the constructor does).
+    void connectEditingKeys();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
+    // The text area's Esc (key preview) and the files dragged onto it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setCaption(const QString &text);

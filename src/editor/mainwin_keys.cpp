@@ -532,49 +532,12 @@ void Mainwin::TextArea_KeyUp(int &KeyCode, int Shift)
     UpdateCoOrds();
 }
 
-} // namespace qv
-
-namespace qv {
-
-namespace {
-
-// Watches the window until its text area exists, then routes the text area's key events to
-// the window's handlers.
-class EditingKeysHook : public QObject {
-public:
-    explicit EditingKeysHook(Mainwin *win) : QObject(win), m_win(win) { win->installEventFilter(this); }
-
-    void attach()
-    {
-        if (m_attached || !m_win->TextArea)
-            return;
-        m_attached = true;
-        m_win->removeEventFilter(this);
-        QPointer<Mainwin> guard(m_win);
-        RichTextBox *ta = m_win->TextArea;
-        ta->onKeyDown = [guard](int &code, int shift) { if (guard) guard->TextArea_KeyDown(code, shift); };
-        ta->onKeyPress = [guard](int &ascii) { if (guard) guard->TextArea_KeyPress(ascii); };
-        ta->onKeyUp = [guard](int &code, int shift) { if (guard) guard->TextArea_KeyUp(code, shift); };
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *) override
-    {
-        if (watched == m_win)
-            attach();
-        return false;
-    }
-
-private:
-    Mainwin *m_win;
-    bool m_attached = false;
-};
-
-} // namespace
-
-QObject *Mainwin::installEditingKeys(Mainwin *win)
+void Mainwin::connectEditingKeys()
 {
-    return new EditingKeysHook(win);
+    QPointer<Mainwin> guard(this);
+    TextArea->onKeyDown = [guard](int &code, int shift) { if (guard) guard->TextArea_KeyDown(code, shift); };
+    TextArea->onKeyPress = [guard](int &ascii) { if (guard) guard->TextArea_KeyPress(ascii); };
+    TextArea->onKeyUp = [guard](int &code, int shift) { if (guard) guard->TextArea_KeyUp(code, shift); };
 }
 
 } // namespace qv
