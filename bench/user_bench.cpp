@@ -151,13 +151,11 @@ void CaretLeavesEditedLine(benchmark::State &state)
         state.ResumeTiming();
         key(ta, Qt::Key_Down);
     }
-    state.PauseTiming();
     if (typed) {
         caretTo(w, line, 5);
         key(ta, Qt::Key_Backspace);
         key(ta, Qt::Key_Down);
     }
-    state.ResumeTiming();
 }
 
 // One line of range(0) characters of minified code; keys at its end or in its middle.

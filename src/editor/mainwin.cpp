@@ -1,6 +1,7 @@
 // The document window's life cycle, files, fonts, word wrap and tools.
 
 #include "editor/mainwin.h"
+#include "common/declarations.h"
 
 #include "common/file_parsing.h"
 #include "common/settings.h"
@@ -103,6 +104,7 @@ void Mainwin::Form_Load()
     StatusBar = &m_frame.frameStatusBar();
     StatusBar->setStyle(BarStyle::Normal);
     tmrWait = new SubTimer(this);
+    connect(tmrWait, &SubTimer::ThatTime, this, [this] { tmrWait_ThatTime(); });
 }
 
 void Mainwin::Form_Activate()
@@ -377,7 +379,7 @@ void Mainwin::OpenFile(const QString &FileName)
         }
     }
     if (!ok)
-        MsgBox(QStringLiteral("Could not read ") + FileName, MsgBoxIcon::Critical, kTitle, this);
+        MsgBox(QStringLiteral("Could not read ") + messageExcerpt(FileName), MsgBoxIcon::Critical, kTitle, this);
     if (!self)
         return;
 
@@ -415,7 +417,7 @@ bool Mainwin::SaveFile(const QString &FileName)
     const QByteArray bytes = encodeText(fileText(), m_encoding, &used);
     QString error;
     if (!writeWholeFile(name, bytes, &error)) {
-        MsgBox(QStringLiteral("Could not save ") + name + QStringLiteral(": ") + error, MsgBoxIcon::Critical,
+        MsgBox(QStringLiteral("Could not save ") + messageExcerpt(name) + QStringLiteral(": ") + error, MsgBoxIcon::Critical,
                kTitle, this);
         return false;
     }
@@ -440,8 +442,7 @@ bool Mainwin::SaveFile(const QString &FileName)
 void Mainwin::EnableButtons()
 {
     ToolControl &t = m_frame.tools();
-    t.setEnabled(QStringLiteral("miUndo"), !UndoList.isEmpty());
-    t.setEnabled(QStringLiteral("miRedo"), !RedoList.isEmpty());
+    UpdateUndoRedoTools();
     StatusBar = &m_frame.frameStatusBar();
     StatusBar->setStyle(BarStyle::Normal);
 

@@ -43,21 +43,6 @@ bool textAreaOffersFiles(const QMimeData *d)
 }
 } // namespace
 
-
-void Mainwin::TextArea_Change()
-{
-    // The undo recorder's comparison is not built here; only the part the recolouring needs.
-    ChangeAbort = true;
-    // The change handling yields: the window may be gone when it returns.
-    QPointer<Mainwin> self(this);
-    if (!DontChange)
-        TextChanged();
-    if (!self)
-        return;
-    if (TextArea && TextArea->Enabled())
-        TextArea->setFocus();
-}
-
 void Mainwin::TextChanged()
 {
     if (!TextArea)
@@ -209,6 +194,11 @@ void Mainwin::connectTextAreaEvents()
 {
     RichTextBox *ta = TextArea;
     QPointer<Mainwin> guard(this);
+    ta->onTextEdit = [guard](qsizetype pos, qsizetype removed, const QString &added) {
+        if (guard)
+            guard->TextArea_TextEdit(pos, removed, added);
+    };
+    startUndoText();
     ta->onChange = [guard] { if (guard) guard->TextArea_Change(); };
     ta->onSelChange = [guard] { if (guard) guard->TextArea_SelChange(); };
     ta->onClick = [guard] { if (guard) guard->TextArea_Click(); };

@@ -18,16 +18,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 // Lines shown in a message are kept short and free of control characters, so a binary file
 // does not fill the screen.
-QString printable(const QString &line)
-{
-    QString s = line.left(200);
-    for (QChar &c : s)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QChar(0xFFFD);
-    if (line.size() > 200)
-        s += QStringLiteral("...");
-    return s;
-}
+QString printable(const QString &line) { return messageExcerpt(line); }
 
 QString messageText(const QString &heading, const QString &line)
 {

@@ -195,6 +195,8 @@ private:
     int m_startState = FormState::Maximized;
     QString m_settingsFolder;
     void handleCommandLine(const CommandLine &cl, const QString &file);
+    // The message for a command-line file that cannot be opened: missing, or not a file.
+    void reportUnopenable(const QString &token, const QString &file);
     void resetToolbars();
     // Every band back to the built-in design (toolbar layout).
     void restoreDefaultLayout();

@@ -59,8 +59,6 @@ void BackWin::buildMenus()
             bar->setFocusPolicy(Qt::NoFocus);
             if (band->kind() == BandKind::Toolbar)
                 bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            else
-                insertToolBarBreak(bar); // the window tabs get a row of their own
         }
 
     connect(&tc, &ToolControl::ToolClick, this, [this](Tool *tool) {
@@ -210,13 +208,11 @@ void BackWin::SaveToolbarLayout()
     const QString path = toolbarLayoutFile();
     if (!m_layout || path.isEmpty())
         return;
-    if (!m_layout->saveToFile(path)) {
+    // The whole-file writer leaves the old layout file whole when it fails, so it is kept.
+    if (!m_layout->saveToFile(path))
         MsgBox(QStringLiteral("An Error occured when trying to save the layout changes.  Default "
                               "layout will be used"),
                MsgBoxIcon::Critical, QStringLiteral("Quorvantine"), this);
-        if (QFileInfo::exists(path))
-            QFile::remove(path);
-    }
 }
 
 } // namespace qv

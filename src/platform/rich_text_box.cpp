@@ -15,6 +15,7 @@
 #include <QTextLayout>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <cmath>
 
 namespace qv {
 
@@ -73,6 +74,24 @@ QString toDocText(const QString &text)
     return t;
 }
 
+// The Text form of document characters, as toPlainText reads them, with CR LF for each break.
+QString textForm(QString raw)
+{
+    for (QChar &c : raw) {
+        switch (c.unicode()) {
+        case 0xfdd0:
+        case 0xfdd1:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator: c = u'\n'; break;
+        case QChar::Nbsp: c = u' '; break;
+        default: break;
+        }
+    }
+    if (raw.contains(u'\n'))
+        raw.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return raw;
+}
+
 } // namespace
 
 // Brackets one change made through the control: events are raised when the outermost ends.
@@ -122,8 +141,39 @@ quint32 RichTextBox::fromQColor(const QColor &c)
 
 // ---- model upkeep ----
 
+void RichTextBox::reportTextEdit(int from, int removed, int added)
+{
+    const QTextDocument *doc = document();
+    const int oldLength = m_docLength;
+    const int oldBlocks = m_blockCount;
+    m_docLength = doc->characterCount() - 1;
+    m_blockCount = doc->blockCount();
+    if (!onTextEdit)
+        return;
+    const qsizetype oldTextLength = qsizetype(oldLength) + oldBlocks - 1;
+    // Some reports count the document's closing separator on both sides.
+    const int excess = from + removed - oldLength;
+    if (excess > 0) {
+        removed -= excess;
+        added -= excess;
+    }
+    if (from < 0 || removed < 0 || added < 0 || from + added > m_docLength
+        || oldLength - removed + added != m_docLength) {
+        onTextEdit(0, oldTextLength, Text());
+        return;
+    }
+    QTextCursor c(document());
+    c.setPosition(from);
+    c.setPosition(from + added, QTextCursor::KeepAnchor);
+    const QString raw = c.selectedText();
+    const qsizetype breaksAdded = raw.count(QChar::ParagraphSeparator);
+    const qsizetype breaksRemoved = oldBlocks - m_blockCount + breaksAdded;
+    onTextEdit(toTextPos(from), removed + breaksRemoved, textForm(raw));
+}
+
 void RichTextBox::onContentsChange(int from, int removed, int added)
 {
+    reportTextEdit(from, removed, added);
     auto &cols = m_model->colours;
     const std::size_t f = std::size_t(std::clamp<qsizetype>(from, 0, qsizetype(cols.size())));
     const std::size_t r = std::min(std::size_t(qMax(0, removed)), cols.size() - f);
@@ -249,8 +299,10 @@ void RichTextBox::applyColoursToBlocks(int firstBlock, int lastBlock)
 void RichTextBox::markAllColoursStale()
 {
     ++m_paintStamp;
-    if (!m_redraw)
+    if (!m_redraw) {
+        m_heldAll = true;
         return;
+    }
     viewport()->update();
 }
 
@@ -259,7 +311,29 @@ void RichTextBox::markBlocksStale(int firstBlock, int lastBlock)
     for (QTextBlock b = document()->findBlockByNumber(firstBlock); b.isValid() && b.blockNumber() <= lastBlock;
          b = b.next())
         b.setUserState(-1);
-    viewport()->update();
+    if (!m_redraw) {
+        m_heldFirst = m_heldFirst < 0 ? firstBlock : qMin(m_heldFirst, firstBlock);
+        m_heldLast = qMax(m_heldLast, lastBlock);
+        return;
+    }
+    updateBlocks(firstBlock, lastBlock);
+}
+
+void RichTextBox::updateBlocks(int firstBlock, int lastBlock)
+{
+    // Only the visible ones need painting; the others take their colours when they show.
+    const QPointF offset = contentOffset();
+    const int height = viewport()->height();
+    QRegion region;
+    for (QTextBlock b = firstVisibleBlock(); b.isValid() && b.blockNumber() <= lastBlock; b = b.next()) {
+        const QRectF r = blockBoundingGeometry(b).translated(offset);
+        if (r.top() > height)
+            break;
+        if (b.blockNumber() >= firstBlock)
+            region += QRect(0, int(r.top()), viewport()->width(), int(std::ceil(r.height())) + 1);
+    }
+    if (!region.isEmpty())
+        viewport()->update(region);
 }
 
 void RichTextBox::paintStaleVisibleBlocks()
@@ -290,8 +364,6 @@ void RichTextBox::paintStaleVisibleBlocks()
 
 void RichTextBox::paintEvent(QPaintEvent *e)
 {
-    if (!m_redraw)
-        return;
     paintStaleVisibleBlocks();
     QPlainTextEdit::paintEvent(e);
 }
@@ -301,9 +373,7 @@ void RichTextBox::paintEvent(QPaintEvent *e)
 QString RichTextBox::Text() const
 {
     if (m_textCacheRev != m_revision) {
-        QString t = toPlainText();
-        t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        m_textCache = t;
+        m_textCache = textForm(document()->toRawText());
         m_textCacheRev = m_revision;
     }
     return m_textCache;
@@ -645,9 +715,16 @@ void RichTextBox::setRedraw(bool on)
     if (m_redraw == on)
         return;
     m_redraw = on;
-    setUpdatesEnabled(on);
-    if (on)
+    if (!on)
+        return;
+    // What the colours changed meanwhile is painted now, and nothing else: the text itself
+    // was never hidden (colouring changes no text, and between two yields it is whole).
+    if (m_heldAll)
         viewport()->update();
+    else if (m_heldFirst >= 0)
+        updateBlocks(m_heldFirst, m_heldLast);
+    m_heldAll = false;
+    m_heldFirst = m_heldLast = -1;
 }
 
 qsizetype RichTextBox::firstVisibleLine() const
@@ -726,15 +803,29 @@ int RichTextBox::lineEndColourIndex(qsizetype line) const
 QString RichTextBox::textFromLine(qsizetype line) const
 {
     const QTextDocument *doc = document();
-    QTextBlock b = doc->findBlockByNumber(int(qMax<qsizetype>(0, line)));
-    QString out;
+    const QTextBlock b = doc->findBlockByNumber(int(qMax<qsizetype>(0, line)));
     if (!b.isValid())
-        return out;
-    out.reserve(qsizetype(doc->characterCount() - b.position()) + 2 * qsizetype(doc->blockCount() - b.blockNumber()));
-    for (; b.isValid(); b = b.next()) {
-        out += b.text();
-        out += QLatin1String("\r\n");
+        return QString();
+    // The raw text is one copy out of the document's buffer (block by block costs far more):
+    // the blocks with a paragraph separator between them, which becomes CR LF.
+    const QString raw = doc->toRawText();
+    const qsizetype from = qMin(qsizetype(b.position()), raw.size());
+    const qsizetype lines = doc->blockCount() - b.blockNumber();
+    QString out(raw.size() - from + lines + 2, Qt::Uninitialized);
+    const QChar *s = raw.constData();
+    QChar *d = out.data();
+    qsizetype k = 0;
+    for (qsizetype i = from; i < raw.size(); ++i) {
+        if (s[i] == QChar::ParagraphSeparator) {
+            d[k++] = QLatin1Char('\r');
+            d[k++] = QLatin1Char('\n');
+        } else {
+            d[k++] = s[i];
+        }
     }
+    d[k++] = QLatin1Char('\r'); // the last line's (the raw text leaves it out)
+    d[k++] = QLatin1Char('\n');
+    out.truncate(k);
     return out;
 }
 

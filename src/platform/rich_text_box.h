@@ -62,6 +62,10 @@ public:
     std::function<void(int button, int shift, int x, int y)> onMouseDown;
     std::function<void(int button, int shift, int x, int y)> onMouseUp;
     std::function<void()> onClick;
+    // Every change of the text as it happens, before Change: `removed` characters at `pos`
+    // became `added` (Text positions and characters). A report that does not fit the text
+    // before it names the whole text.
+    std::function<void(qsizetype pos, qsizetype removed, const QString &added)> onTextEdit;
 
     // ---- text ----
     QString Text() const;                     // line breaks as CR LF; cached per revision
@@ -117,7 +121,9 @@ public:
     void setWordWrap(bool on);
 
     // ---- redraw and scroll ----
-    void setRedraw(bool on);                  // off: nothing is painted until it is on again
+    // Off: colour changes are held back from the screen; on again, the lines they touched
+    // are painted (and only those).
+    void setRedraw(bool on);
     bool redraw() const { return m_redraw; }
     qsizetype firstVisibleLine() const;
     void setFirstVisibleLine(qsizetype line);
@@ -203,6 +209,7 @@ private:
     class EditScope;
 
     void onContentsChange(int from, int removed, int added);
+    void reportTextEdit(int from, int removed, int added);
     void onCursorMoved();
     void afterEdit();                          // raises Change/SelChange for finished edits
     void raiseSelChangeIfMoved();
@@ -210,6 +217,7 @@ private:
     void applyColoursToBlocks(int firstBlock, int lastBlock);
     void markAllColoursStale();
     void markBlocksStale(int firstBlock, int lastBlock);
+    void updateBlocks(int firstBlock, int lastBlock); // the visible ones among them
     void paintStaleVisibleBlocks();
     void setWholeFont(const QFont &f);
     int ensureColourIndex(quint32 colour);
@@ -217,6 +225,9 @@ private:
     std::unique_ptr<RichTextModel> m_model;
     bool m_enabled = true;
     bool m_redraw = true;
+    bool m_heldAll = false;                    // colour changes held back while redraw is off
+    int m_heldFirst = -1;
+    int m_heldLast = -1;
     int m_charset = 0;
     int m_editDepth = 0;
     bool m_textChangedPending = false;
@@ -230,6 +241,9 @@ private:
     mutable quint64 m_rtfCacheRev = 0;
     mutable QString m_rtfCache;
     bool m_mousePressed = false;
+    // The document as the last edit report left it (characters without the closing separator).
+    int m_docLength = 0;
+    int m_blockCount = 1;
 };
 
 } // namespace qv

@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPaintEvent>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -517,4 +520,50 @@ TEST_F(Typing, SpanWithoutEndOnItsLineColoursTheRestAsTheWholePass)
             ASSERT_EQ(typed[l], whole[l]) << c.name << ", line " << l + 1 << ": " << qPrintable(ta().lineText(l));
         EXPECT_EQ(whole[int(c.line) + 1], QString(ta().lineLength(c.line + 1), 'b')) << c.name << ": in the span";
     }
+}
+
+namespace {
+// Collects what is painted of a widget.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget *w) { w->installEventFilter(this); }
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent *>(e)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+} // namespace
+
+// Colouring a line again paints that line, not the whole text area nor its scroll bars.
+TEST_F(Typing, LineColouringRepaintsOnlyTheLinesItChanged)
+{
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("dim a%1 = b").arg(i);
+    setText(lines.join("\r\n"));
+    win->resize(500, 400);
+    QApplication::processEvents();
+    caretTo(10, 0);
+    type("dim ");
+    QApplication::processEvents();
+    ASSERT_EQ(paint(10).left(3), "...") << "the edited line shows without colour";
+
+    PaintSpy area(ta().viewport());
+    PaintSpy bar(qobject_cast<QAbstractScrollArea *>(ta().widget())->verticalScrollBar());
+    press(Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(paint(10).left(8), "rrr.rrr.");
+    const int lineHeight = QFontMetrics(ta().font()).lineSpacing();
+    EXPECT_GT(area.paints, 0);
+    EXPECT_LE(area.painted.boundingRect().height(), 3 * lineHeight + 4)
+        << "painted " << area.painted.boundingRect().height() << " of " << ta().viewport()->height();
+    EXPECT_EQ(bar.paints, 0);
 }

@@ -419,6 +419,42 @@ TEST_F(SettingsStore, AKeyWithoutSettingsKeepsWhatWasReadBeforeAndDefaultsForThe
     EXPECT_TRUE(box.calls().empty()) << prompts(box).join(" / ").toStdString();
 }
 
+TEST_F(SettingsStore, EachDamagedStepIsNamedOnceAndTheNextExitMendsIt)
+{
+    startFrame();
+    closeFrame();
+    const QByteArray whole = qvtest::readFile(registryPath());
+    struct Case {
+        const char *status;
+        std::function<void(Registry &, HKEY &)> damage;
+    } cases[] = {
+        {"Opening WindowPos Key", [](Registry &r, HKEY &k) { r.RegDeleteValue(k, "WindowPos"); }},
+        {"Opening WindowPos Key",
+         [](Registry &r, HKEY &k) { r.RegSetValueEx(k, "WindowPos", REG_BINARY, QByteArray(19, 'x')); }},
+        {"Reading Associations", [](Registry &r, HKEY &k) { r.RegDeleteTree(k, "Associations"); }},
+        {"Reading Fonts", [](Registry &r, HKEY &k) { r.RegDeleteTree(k, "Fonts\\Fixed"); }},
+        {"Reading History", [](Registry &r, HKEY &k) { r.RegDeleteTree(k, "History"); }},
+        {"Reading Settings", [](Registry &r, HKEY &k) {
+             HKEY sub;
+             r.RegOpenKeyEx(k, "Settings", &sub);
+             r.RegDeleteValue(sub, "Flags");
+         }},
+    };
+    for (const Case &c : cases) {
+        ASSERT_TRUE(qvtest::writeFile(registryPath(), whole));
+        editStore(registryPath(), c.damage);
+        ScriptedMsgBox box;
+        restart();
+        EXPECT_EQ(prompts(box), QStringList{kReadingFailure + c.status}) << c.status;
+        exitFrame();
+        box.clear();
+        BackWin &again = restart();
+        EXPECT_TRUE(box.calls().empty()) << c.status << ": " << prompts(box).join(" / ").toStdString();
+        EXPECT_EQ(again.SettingsVersion, "3.0") << c.status;
+        exitFrame();
+    }
+}
+
 TEST_F(SettingsStore, StoredValuesThatCannotHoldKeepTheirDefaults)
 {
     startFrame();

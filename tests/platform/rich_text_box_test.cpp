@@ -285,3 +285,50 @@ TEST_F(BoxFixture, TypedTextTakesTheColourBeforeIt)
     EXPECT_EQ(box.SelColor(), 0x0000FFu);
     EXPECT_EQ(box.Text(), QStringLiteral("azb"));
 }
+
+// A copy of the text kept only from the edit reports stays equal to Text() whatever edits the
+// text: keys, breaks joined and split, setters, RTF with a changed middle and the clipboard.
+TEST_F(BoxFixture, EditReportsKeepACopyOfTheText)
+{
+    QString copy = box.Text();
+    int reports = 0;
+    box.onTextEdit = [&](qsizetype pos, qsizetype removed, const QString &added) {
+        ++reports;
+        ASSERT_GE(pos, 0);
+        ASSERT_LE(pos + removed, copy.size());
+        copy.replace(pos, removed, added);
+    };
+    RichTextBox other;
+    other.setText(QStringLiteral("ab\r\nXY\r\nef"));
+    struct Step { const char *what; std::function<void()> act; };
+    const std::vector<Step> steps = {
+        {"first text", [&] { box.setText(QStringLiteral("ab\r\ncd\r\nef")); }},
+        {"typed", [&] {
+             box.setSelStart(3);
+             QTest::keyClicks(box.widget(), QStringLiteral("x"));
+             QTest::sendKeyEvent(QTest::Click, box.widget(), Qt::Key_Eacute, QStringLiteral("\u00e9"), Qt::NoModifier);
+             QTest::sendKeyEvent(QTest::Click, box.widget(), Qt::Key_unknown, QStringLiteral("\U0001F600"), Qt::NoModifier);
+         }},
+        {"enter", [&] { QTest::keyClick(box.widget(), Qt::Key_Return); }},
+        {"backspace joins", [&] { box.setSelStart(box.lineStart(2)); QTest::keyClick(box.widget(), Qt::Key_Backspace); }},
+        {"delete joins", [&] { box.setSelStart(box.lineStart(1) + box.lineLength(1)); QTest::keyClick(box.widget(), Qt::Key_Delete); }},
+        {"sel text over lines", [&] { box.setSelection(1, 6); box.setSelText(QStringLiteral("1\r\n2\r\n3")); }},
+        {"sel text deletes", [&] { box.setSelection(0, 4); box.setSelText(QString()); }},
+        {"set text", [&] { box.setText(QStringLiteral("ab\r\ncd\r\nef")); }},
+        {"rtf changed middle", [&] { box.setTextRTF(other.TextRTF()); }},
+        {"paste", [&] {
+             QApplication::clipboard()->setText(QStringLiteral("p\nq"));
+             box.setSelection(2, 3);
+             box.paste();
+         }},
+        {"cut", [&] { box.setSelection(0, 5); box.cut(); }},
+        {"all gone", [&] { box.setText(QString()); }},
+        {"into empty", [&] { box.setSelText(QStringLiteral("x\r\ny")); }},
+    };
+    for (const Step &s : steps) {
+        s.act();
+        QApplication::processEvents();
+        EXPECT_EQ(copy, box.Text()) << s.what;
+    }
+    EXPECT_GE(reports, int(steps.size()));
+}
