@@ -736,12 +736,13 @@ void readBody(QStringView s, Reading &rd)
             continue;
         }
         if (!leading && t.isWord(u"plain")) {
-            // A formatting group: "\plain" through the control word that ends in a blank.
+            // A formatting group: "\plain" through the control word that ends in a blank; a
+            // word that stands for text ("\par", "\tab") is not formatting and stays.
             qsizetype j = i + t.len;
             bool done = t.delimited;
             while (!done && j < S) {
                 const Token w = rtf::scanToken(s, j);
-                if (w.kind != Tok::Word)
+                if (w.kind != Tok::Word || w.textLen > 0)
                     break;
                 j += w.len;
                 done = w.delimited;
@@ -754,7 +755,9 @@ void readBody(QStringView s, Reading &rd)
             leading = false;
         if (leading && t.kind != Tok::Word && t.kind != Tok::Symbol)
             leading = false;
-        const bool undelimited = (t.kind == Tok::Word || t.kind == Tok::Symbol) && !t.delimited;
+        // Only a control word can swallow the letters after it; a control symbol ("\-") ends
+        // where it ends, so nothing goes between it and the text that follows.
+        const bool undelimited = t.kind == Tok::Word && !t.delimited;
         if (t.kind == Tok::Escape) {
             textual(i, t.len, Piece::Single, undelimited);
             d[n++] = escapeChar(s.sliced(i, t.len), t);

@@ -15,6 +15,8 @@
 #include <QToolBar>
 #include <gtest/gtest.h>
 
+#include "support/file_size_limit.h"
+
 using namespace qv;
 using qvtest::FrameTest;
 
@@ -242,6 +244,24 @@ TEST_F(Menus, BrokenLayoutFileAndOldSettingsVersion)
     }
     EXPECT_FALSE(QFileInfo::exists(file));
     EXPECT_EQ(itemNames(f, "Toolbar"), designedItems("Toolbar"));
+}
+
+TEST_F(Menus, AFailedLayoutSaveKeepsTheOldFile)
+{
+    const QString file = homePath() + "/CustomToolbar.ab2";
+    BackWin &f = frame();
+    f.SaveToolbarLayout();
+    const QByteArray old = qvtest::readFile(file);
+    ASSERT_FALSE(old.isEmpty());
+    f.tools().band("Toolbar")->remove("open");
+    ScriptedMsgBox box;
+    {
+        qvtest::FileSizeLimit limit(16);
+        f.SaveToolbarLayout();
+    }
+    ASSERT_EQ(box.calls().size(), 1u);
+    EXPECT_EQ(box.calls()[0].buttons & 0x70, MsgBoxIcon::Critical);
+    EXPECT_EQ(qvtest::readFile(file), old);
 }
 
 TEST_F(Menus, LayoutHidingTheMenuBarStillShowsIt)
