@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QCloseEvent;
@@ -102,6 +103,17 @@ public:
     void SaveExec();
     void Undo();
     void Redo();
+
+    // Document commands of the frame's tools. Paste and Cut replace the selection as typing
+    // would, so the change handling runs as for the user's own edit; an empty selection
+    // leaves the clipboard as it is.
+    void SelectAll();
+    void Paste();
+    void Copy();
+    void Cut();
+    // Selects the word at the caret (when nothing is selected) and records the synonym the
+    // chooser returns for it ("" chooses nothing). False when no word stands at the caret.
+    bool AddSynonym(const std::function<QString()> &chooseSynonym);
 
     // The frame this window belongs to.
     FrameServices &frame() const { return m_frame; }

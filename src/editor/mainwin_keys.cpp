@@ -3,6 +3,7 @@
 // and the parameter tool tip.
 
 #include "editor/mainwin.h"
+#include "editor/tool_names.h"
 
 #include "common/settings.h"
 #include "editor/context_list.h"
@@ -247,7 +248,7 @@ void Mainwin::markEditedByKeys()
     if (!Saved)
         return;
     Saved = false;
-    if (Tool *save = frame().tools().tool(QStringLiteral("save")))
+    if (Tool *save = frame().tools().tool(ToolName::Save))
         save->setEnabled(true);
     frame().UpdateWindowTabs(nullptr);
 }
@@ -297,13 +298,13 @@ void Mainwin::TextArea_KeyDown(int &KeyCode, int Shift)
 
     if (Shift == ShiftState::Ctrl && KeyCode == Key::Insert) {
         KeyCode = 0;
-        frame().ActiveBar_ToolClick(QStringLiteral("miCopy"));
+        frame().ActiveBar_ToolClick(ToolName::Copy);
     } else if (Shift == ShiftState::Shift && KeyCode == Key::Insert) {
         KeyCode = 0;
-        frame().ActiveBar_ToolClick(QStringLiteral("miPaste"));
+        frame().ActiveBar_ToolClick(ToolName::Paste);
     } else if (Shift == ShiftState::Shift && KeyCode == Key::Delete) {
         KeyCode = 0;
-        frame().ActiveBar_ToolClick(QStringLiteral("miCut"));
+        frame().ActiveBar_ToolClick(ToolName::Cut);
     } else if (Shift == ShiftState::Shift && KeyCode == Key::Tab) {
         KeyCode = 0;
         UnindentLine(textlines::lineOf(text, selStart) + 1);

@@ -3,6 +3,7 @@
 // caret has left them or the number of lines has changed.
 
 #include "editor/mainwin.h"
+#include "editor/tool_names.h"
 #include "editor/yield.h"
 
 #include "common/file_parsing.h"
@@ -49,7 +50,7 @@ void Mainwin::TextChanged()
         return;
     if (Saved) {
         Saved = false;
-        m_frame.tools().setEnabled(QStringLiteral("save"), true);
+        m_frame.tools().setEnabled(ToolName::Save, true);
         m_frame.UpdateWindowTabs(nullptr);
     }
     QPointer<Mainwin> self(this);
@@ -117,8 +118,8 @@ void Mainwin::TextArea_SelChange()
     }
     const qsizetype len = TextArea->SelLength();
     const bool noCopy = len == 0 || (Overtype && len == 1);
-    m_frame.tools().setEnabled(QStringLiteral("miCopy"), !noCopy);
-    m_frame.tools().setEnabled(QStringLiteral("miCut"), !noCopy);
+    m_frame.tools().setEnabled(ToolName::Copy, !noCopy);
+    m_frame.tools().setEnabled(ToolName::Cut, !noCopy);
 
     if (DontChange || (len == 0 && LastSelLength == 0))
         return;
