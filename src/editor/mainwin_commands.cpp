@@ -3,6 +3,9 @@
 
 #include "editor/mainwin.h"
 
+#include "common/code_page.h"
+#include "editor/synonym_file.h"
+#include "platform/msg_box.h"
 #include "platform/rich_text_box.h"
 
 #include <QClipboard>
@@ -39,7 +42,8 @@ void Mainwin::Copy()
         return;
     QClipboard *clip = QGuiApplication::clipboard();
     clip->clear();
-    clip->setText(selectedText(*TextArea));
+    // LF, the platform's own: a paste into a terminal carries no ^M. Paste takes any.
+    clip->setText(convertLineEnds(selectedText(*TextArea), LineEnd::LF));
 }
 
 void Mainwin::Cut()
@@ -79,6 +83,11 @@ bool Mainwin::AddSynonym(const std::function<QString()> &chooseSynonym)
     const QString chosen = chooseSynonym ? chooseSynonym() : QString();
     if (!self || chosen.isEmpty())
         return true;
+    // A pair the synonym file could not hold is refused now, while the user sees why.
+    if (!synonymTextWritable(word) || !synonymTextWritable(chosen)) {
+        MsgBox(unwritableSynonymMessage(word, chosen), MsgBoxIcon::Exclamation, QStringLiteral("Quorvantine"), this);
+        return true;
+    }
     Synonym record;
     record.Word = word;
     record.Synonym = chosen;

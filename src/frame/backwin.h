@@ -235,6 +235,9 @@ private:
     static bool openFromHistory(BackWin &frame, Mainwin *, const QString &toolName);
     static bool newFromCatalogue(BackWin &frame, Mainwin *, const QString &toolName);
     static bool activateListedWindow(BackWin &frame, Mainwin *, const QString &toolName);
+    // The program's own help: its contents page (the registered help file) or its keyword index.
+    enum class HelpPage { Contents, Index };
+    void showHelp(HelpPage page);
 
     // -- menus, window tabs, toolbar layout --
     QString toolbarLayoutFile() const;

@@ -10,14 +10,18 @@
 #include "frame/frm_font_set.h"
 #include "frame/frm_options.h"
 
+#include "common/declarations.h"
 #include "common/file_parsing.h"
 #include "common/settings.h"
 #include "editor/mainwin.h"
 #include "editor/tool_names.h"
 #include "platform/forms.h"
 #include "platform/msg_box.h"
+#include "platform/shell_open.h"
 #include "platform/tools.h"
+#include "templates/frm_synonyms.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace qv {
@@ -85,8 +89,9 @@ const std::vector<BackWin::ToolCommand> &BackWin::toolCommands()
          [](BackWin &f, Doc d, const QString &) { setFontKind(f.tools(), d, 2); return true; }},
         {ToolName::FontDos, false, true, true,
          [](BackWin &f, Doc d, const QString &) { setFontKind(f.tools(), d, 3); return true; }},
-        {ToolName::SaveExec, false, false, false, nullptr},
-        {ToolName::GenPrev, false, false, false, nullptr},
+        {ToolName::SaveExec, false, true, false, [](BackWin &, Doc d, const QString &) { d->SaveExec(); return true; }},
+        {ToolName::GenPrev, false, true, false,
+         [](BackWin &, Doc d, const QString &) { d->GenerateJavaScriptPreview(); return true; }},
         {ToolName::Exit, false, false, false, [](BackWin &f, Doc, const QString &) { f.close(); return false; }},
         {ToolName::SaveAs, false, false, false,
          [](BackWin &f, Doc, const QString &) {
@@ -164,7 +169,12 @@ const std::vector<BackWin::ToolCommand> &BackWin::toolCommands()
              return true;
          }},
         {ToolName::AboutTemplate, false, false, false, nullptr},
-        {ToolName::EditSynonyms, false, true, false, nullptr},
+        {ToolName::EditSynonyms, false, true, false,
+         [](BackWin &f, Doc d, const QString &) {
+             frmSynonyms dialog(*d, &f);
+             dialog.showModal();
+             return true;
+         }},
         {ToolName::LoadSynonyms, false, true, false,
          [](BackWin &f, Doc d, const QString &) {
              QPointer<Mainwin> doc(d);
@@ -201,10 +211,20 @@ const std::vector<BackWin::ToolCommand> &BackWin::toolCommands()
                  f.RestoreDefaultLayout();
              return true;
          }},
-        {ToolName::HelpSearch, false, false, false, nullptr},
-        {ToolName::HelpContents, false, false, false, nullptr},
+        {ToolName::HelpSearch, false, false, false,
+         [](BackWin &f, Doc, const QString &) { f.showHelp(HelpPage::Index); return true; }},
+        {ToolName::HelpContents, false, false, false,
+         [](BackWin &f, Doc, const QString &) { f.showHelp(HelpPage::Contents); return true; }},
         {ToolName::Refresh, false, true, true, [](BackWin &, Doc d, const QString &) { d->ColourScan(true); return true; }},
-        {ToolName::WordHelp, false, false, false, nullptr},
+        {ToolName::WordHelp, false, false, false,
+         [](BackWin &f, Doc d, const QString &) {
+             // Without a document, the help contents.
+             if (d)
+                 d->ShowWordHelp();
+             else
+                 f.showHelp(HelpPage::Contents);
+             return true;
+         }},
         {ToolName::TemplateEntry, true, false, false, &BackWin::newFromCatalogue},
         {ToolName::WindowListEntry, true, false, false, &BackWin::activateListedWindow},
         {ToolName::WindowTab, true, false, false, &BackWin::activateListedWindow},
@@ -270,6 +290,18 @@ bool BackWin::activateListedWindow(BackWin &f, Mainwin *, const QString &toolNam
             f.UpdateWindowTabs();
         }
     return true;
+}
+
+void BackWin::showHelp(HelpPage page)
+{
+    ShellLaunch what;
+    what.kind = ShellLaunch::Document;
+    what.target = page == HelpPage::Contents ? m_helpFile
+                                             : QFileInfo(m_helpFile).path() + QStringLiteral("/keywords.html");
+    if (QFileInfo(what.target).isFile() && launch(what))
+        return;
+    MsgBox(QStringLiteral("The help file ") + messageExcerpt(what.target) + QStringLiteral(" could not be opened."),
+           MsgBoxIcon::Exclamation, QStringLiteral("Quorvantine"), this);
 }
 
 void BackWin::ActiveBar_FileDrop(const QString &FileName)

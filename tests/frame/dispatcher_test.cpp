@@ -3,13 +3,16 @@
 #include "open_fixture.h"
 
 #include "platform/rich_text_box.h"
+#include "platform/shell_open.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace qv;
 using qvtest::FrameTest;
@@ -85,6 +88,21 @@ TEST_F(Dispatcher, ClipboardAndSelectAllActOnTheActiveTextArea)
     click("miSelectAll");
     EXPECT_EQ(doc->TextArea->SelStart(), 0);
     EXPECT_EQ(doc->TextArea->SelLength(), text().size());
+}
+
+// The clipboard gets LF, the platform's line end (a paste into a terminal carries no ^M);
+// paste takes CR LF, LF and a lone CR alike.
+TEST_F(Dispatcher, ClipboardLineEnds)
+{
+    for (const char *tool : {"miCopy", "miCut"}) {
+        setText("one\r\ntwo\r\n\r\nthree", 0, 17);
+        click(tool);
+        EXPECT_EQ(clipboard(), "one\ntwo\n\nthree") << tool;
+    }
+    QGuiApplication::clipboard()->setText("a\r\nb\rc\nd");
+    setText("x", 0, 1);
+    click("miPaste");
+    EXPECT_EQ(text(), "a\r\nb\r\nc\r\nd");
 }
 
 TEST_F(Dispatcher, CopyAndCutWithoutSelectionKeepTheClipboard)
@@ -239,6 +257,57 @@ TEST_F(Dispatcher, AddSynonymTakesTheWordAtTheCaret)
     click("miAddSynonym");
     EXPECT_EQ(doc->Synonyms.count(), 1);
     EXPECT_FALSE(doc->SSaved);
+}
+
+TEST_F(Dispatcher, HelpOpensTheShippedPagesAndRunRowsReachTheDocument)
+{
+    std::vector<ShellLaunch> launches;
+    setShellLauncher([&](const ShellLaunch &l) {
+        launches.push_back(l);
+        return true;
+    });
+    const QString help = homePath() + "/help/";
+    ASSERT_TRUE(QFileInfo(help + "index.html").isFile());
+    ASSERT_TRUE(QFileInfo(help + "keywords.html").isFile());
+    auto targets = [&] {
+        QStringList out;
+        for (const ShellLaunch &l : launches)
+            out << (l.kind == ShellLaunch::Document ? l.target : "not a document: " + l.target);
+        launches.clear();
+        return out;
+    };
+
+    click("miHContents");
+    click("miHSearch");
+    EXPECT_EQ(targets(), (QStringList{help + "index.html", help + "keywords.html"}));
+
+    // The preview and the run command act on the active document.
+    setText("alert(1)");
+    {
+        ScriptedMsgBox box;
+        frame().ActiveBar_ToolClick("GenPrev");
+        frame().ActiveBar_ToolClick("SaveExec");
+        EXPECT_EQ(targets(), QStringList{homePath() + "/~Preview.html"});
+        ASSERT_EQ(box.calls().size(), 1u);
+        EXPECT_EQ(box.calls()[0].prompt, "No execution command has been defined for this template.");
+    }
+
+    // Without a document, word help opens the contents; a help folder that is gone is reported.
+    ScriptedMsgBox box([](const MsgBoxCall &) { return MsgBoxResult::No; });
+    for (DocumentWindow *w : frame().childWindows())
+        if (QMdiSubWindow *sub = frame().subWindowOf(w->widget()))
+            sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(frame().activeChild(), nullptr);
+    box.clear();
+    click("WordHelp");
+    EXPECT_EQ(targets(), QStringList{help + "index.html"});
+    ASSERT_TRUE(QDir(help).removeRecursively());
+    click("miHSearch");
+    EXPECT_TRUE(launches.empty());
+    ASSERT_EQ(box.calls().size(), 1u);
+    EXPECT_TRUE(box.calls()[0].prompt.contains("keywords.html"));
+    setShellLauncher({});
 }
 
 TEST_F(Dispatcher, RefreshColoursOnceAndLeavesTheSettingAlone)
