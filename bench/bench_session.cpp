@@ -217,7 +217,7 @@ void closeWindow(qv::Mainwin *win)
 {
     if (!win)
         return;
-    qv::ScriptedMsgBox no([](const qv::MsgBoxCall &) { return int(qv::vbNo); });
+    qv::ScriptedMsgBox no([](const qv::MsgBoxCall &) { return qv::MsgBoxResult::No; });
     QPointer<qv::Mainwin> guard(win);
     if (auto *sub = qobject_cast<QMdiSubWindow *>(win->parentWidget()))
         sub->close();

@@ -28,9 +28,9 @@ using namespace qvbench;
 void key(RichTextBox &ta, Qt::Key k, char ascii = 0)
 {
     if (ascii)
-        QTest::keyClick(&ta, ascii);
+        QTest::keyClick(ta.widget(), ascii);
     else
-        QTest::keyClick(&ta, k);
+        QTest::keyClick(ta.widget(), k);
     QApplication::processEvents();
 }
 
@@ -151,13 +151,11 @@ void CaretLeavesEditedLine(benchmark::State &state)
         state.ResumeTiming();
         key(ta, Qt::Key_Down);
     }
-    state.PauseTiming();
     if (typed) {
         caretTo(w, line, 5);
         key(ta, Qt::Key_Backspace);
         key(ta, Qt::Key_Down);
     }
-    state.ResumeTiming();
 }
 
 // One line of range(0) characters of minified code; keys at its end or in its middle.
@@ -188,7 +186,7 @@ void OpenComment(benchmark::State &state)
     Clock::time_point last;
     double longest = 0;
     bool watching = false;
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &ta, [&]() {
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, ta.widget(), [&]() {
         if (!watching)
             return;
         const Clock::time_point now = Clock::now();
@@ -216,7 +214,7 @@ void OpenComment(benchmark::State &state)
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    QObject::disconnect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &ta, nullptr);
+    QObject::disconnect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, ta.widget(), nullptr);
     std::sort(gaps.begin(), gaps.end());
     state.counters["unresponsive_ms"] = gaps.empty() ? 0 : gaps[gaps.size() / 2];
 }

@@ -2,9 +2,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <csignal>
 
 int main(int argc, char **argv)
 {
+    // A write beyond the file-size limit then fails and is reported like a full disk, instead
+    // of ending the program with every unsaved window.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvantine"));
     // Taken before start-up moves the current folder to the program folder.

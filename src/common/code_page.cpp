@@ -1,5 +1,7 @@
 #include "common/code_page.h"
 
+#include "common/safe_file.h"
+
 #include <QFile>
 #include <QHash>
 #include <QStringDecoder>
@@ -221,18 +223,9 @@ QString convertLineEnds(const QString &text, LineEnd end)
 
 bool readTextFile(const QString &path, QString *text, TextEncoding *found, QString *error)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = f.errorString();
+    QByteArray bytes;
+    if (!readWholeFile(path, &bytes, error))
         return false;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
     if (text)
         *text = decodeText(bytes, found);
     return true;

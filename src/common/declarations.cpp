@@ -22,6 +22,18 @@ QString LineReader::readLine()
     return line;
 }
 
+QString messageExcerpt(const QString &text)
+{
+    constexpr qsizetype kMax = 200;
+    QString s = text.left(kMax);
+    for (QChar &c : s)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QChar(0xFFFD);
+    if (text.size() > kMax)
+        s += QStringLiteral("...");
+    return s;
+}
+
 QString LineReader::GetNextLine()
 {
     while (!atEnd()) {

@@ -9,6 +9,10 @@ namespace qv {
 // "" for 1, else "s".
 QString Plural(qint64 Count);
 
+// A line or name as a message shows it: at most 200 characters (then "..."), control
+// characters as U+FFFD, so no input can fill the screen or stall the message box.
+QString messageExcerpt(const QString &text);
+
 // Reads a decoded text line by line. CR LF, LF and a lone CR all end a line.
 class LineReader {
 public:

@@ -81,20 +81,19 @@ void Freeze(RichTextBox &box, int &Mode, FreezeState &state, YieldMode yieldMode
         state.SavedSelLength = box.SelLength();
         state.SavedVScroll = box.vScroll();
         state.SavedHScroll = box.hScroll();
-        box.setEnabled(false);
-        // Redrawing stops before the yield, so that what changed since the last paint is shown
-        // once, together with the new colours, when the text area thaws.
+        box.setInputEnabled(false);
+        // Colour changes are held back from the yield on and shown together when the text
+        // area thaws: only the lines they touched are painted then.
         box.setRedraw(false);
         yieldEvents(yieldMode);
         return;
     }
-    box.setEnabled(true);
+    box.setInputEnabled(true);
     box.setSelStart(state.SavedSelStart);
     box.setSelLength(state.SavedSelLength);
     box.setVScroll(state.SavedVScroll);
     box.setHScroll(state.SavedHScroll);
     box.setRedraw(true);
-    box.viewport()->update();
 }
 
 namespace {
@@ -106,14 +105,23 @@ std::vector<quint16> indexesOf(QStringView text, const std::vector<ColourEngine:
 {
     const qsizetype n = text.size();
     const char16_t *u = reinterpret_cast<const char16_t *>(text.data());
-    std::vector<quint16> out;
-    out.reserve(std::size_t(n));
+    // Every LF of the text is the second half of a line break.
+    auto lineFeeds = [u](qsizetype from, qsizetype to) {
+        qsizetype k = 0;
+        for (qsizetype i = from; i < to; ++i)
+            k += u[i] == u'\n';
+        return k;
+    };
+    std::vector<quint16> out(std::size_t(n - lineFeeds(0, n)), 0);
     quint16 current = 0;
     qsizetype t = 0; // text position reached
+    qsizetype d = 0; // its document position
     auto fillTo = [&](qsizetype to) {
-        for (; t < to; ++t)
-            if (u[t] != u'\n' || t == 0 || u[t - 1] != u'\r')
-                out.push_back(current);
+        const qsizetype d0 = d;
+        d += to - t - lineFeeds(t, to);
+        t = to;
+        if (current)
+            std::fill(out.begin() + std::ptrdiff_t(d0), out.begin() + std::ptrdiff_t(d), current);
     };
     for (const ColourEngine::Switch &sw : switches) {
         fillTo(qMin(sw.pos, n));
@@ -138,7 +146,7 @@ ColourScanResult ColourScanFrom(RichTextBox &box, const ColourRules &rules, Colo
     if (ctx.passRunning)
         return ColourScanResult::Refused;
     // The context belongs to the owner: once the owner or the box is gone, neither is touched.
-    QPointer<RichTextBox> self(&box);
+    QPointer<QWidget> self(box.widget());
     const bool owned = ctx.owner != nullptr;
     const QPointer<QObject> owner(ctx.owner);
     auto alive = [&] { return self && (!owned || owner); };
@@ -215,7 +223,7 @@ ColourScanResult ColourScanFrom(RichTextBox &box, const ColourRules &rules, Colo
         }
         const std::vector<quint16> indexes =
             indexesOf(text, rules.useColours ? out.switches : std::vector<ColourEngine::Switch>{}, indexOfPalette);
-        if (ctx.beginProgramChange)
+            if (ctx.beginProgramChange)
             ctx.beginProgramChange();
         box.setColoursFromLine(fromLine, indexes, fromLine == 0 ? &table : nullptr);
         if (ctx.endProgramChange)

@@ -190,14 +190,14 @@ void ContextList::CList_DblClick()
 
 void ContextList::keyPressEvent(QKeyEvent *e)
 {
-    if (!forwardKey(*e, OwnerWin ? OwnerWin->TextArea : nullptr))
+    if (!forwardKey(*e, OwnerWin && OwnerWin->TextArea ? OwnerWin->TextArea->widget() : nullptr))
         QFrame::keyPressEvent(e);
 }
 
 void ContextList::keyReleaseEvent(QKeyEvent *e)
 {
     // The release goes the same way, so the document's key-up handling follows the press.
-    if (!forwardKey(*e, OwnerWin ? OwnerWin->TextArea : nullptr))
+    if (!forwardKey(*e, OwnerWin && OwnerWin->TextArea ? OwnerWin->TextArea->widget() : nullptr))
         QFrame::keyReleaseEvent(e);
 }
 

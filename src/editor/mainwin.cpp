@@ -1,6 +1,7 @@
 // The document window's life cycle, files, fonts, word wrap and tools.
 
 #include "editor/mainwin.h"
+#include "common/declarations.h"
 
 #include "common/file_parsing.h"
 #include "common/settings.h"
@@ -71,12 +72,12 @@ Mainwin::Mainwin(FrameServices &frame, QWidget *parent) : QWidget(parent), m_fra
 {
     setWindowTitle(QStringLiteral("Untitled"));
     TextArea = new RichTextBox(this);
-    TextArea->setFrameShape(QFrame::NoFrame);
+    TextArea->setFrameless();
     QFont design(QStringLiteral("Courier New"));
     design.setStyleHint(QFont::Monospace);
     TextArea->setFont(design);
-    TextArea->installEventFilter(new EscPreview(this));
-    setFocusProxy(TextArea);
+    TextArea->widget()->installEventFilter(new EscPreview(this));
+    setFocusProxy(TextArea->widget());
     resize(640, 420);
 }
 
@@ -118,10 +119,11 @@ void Mainwin::Form_Load()
     SSaved = true;
     TwipsX = 1440.0 / logicalDpiX();
     TwipsY = 1440.0 / logicalDpiY();
-    TextArea->setLineWrapMode(QPlainTextEdit::NoWrap);
+    TextArea->setWordWrap(false);
     StatusBar = &m_frame.frameStatusBar();
     StatusBar->setStyle(BarStyle::Normal);
     tmrWait = new SubTimer(this);
+    connect(tmrWait, &SubTimer::ThatTime, this, [this] { tmrWait_ThatTime(); });
 }
 
 void Mainwin::Form_Activate()
@@ -370,7 +372,7 @@ void Mainwin::UpdateFont()
 
 void Mainwin::WordWrap(bool state)
 {
-    TextArea->setLineWrapMode(state ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    TextArea->setWordWrap(state);
     WordWrapOn = state;
 }
 
@@ -396,11 +398,11 @@ void Mainwin::OpenFile(const QString &FileName)
         }
     }
     if (!ok)
-        MsgBox(QStringLiteral("Could not read ") + FileName, MsgBoxIcon::Critical, kTitle, this);
+        MsgBox(QStringLiteral("Could not read ") + messageExcerpt(FileName), MsgBoxIcon::Critical, kTitle, this);
     if (!self)
         return;
 
-    LineCount = TextArea->document()->blockCount();
+    LineCount = TextArea->lineCount();
     ShowDocSize(LineCount);
     if (!self)
         return;
@@ -434,7 +436,7 @@ bool Mainwin::SaveFile(const QString &FileName)
     const QByteArray bytes = encodeText(fileText(), m_encoding, &used);
     QString error;
     if (!writeWholeFile(name, bytes, &error)) {
-        MsgBox(QStringLiteral("Could not save ") + name + QStringLiteral(": ") + error, MsgBoxIcon::Critical,
+        MsgBox(QStringLiteral("Could not save ") + messageExcerpt(name) + QStringLiteral(": ") + error, MsgBoxIcon::Critical,
                kTitle, this);
         return false;
     }
@@ -459,8 +461,7 @@ bool Mainwin::SaveFile(const QString &FileName)
 void Mainwin::EnableButtons()
 {
     ToolControl &t = m_frame.tools();
-    t.setEnabled(QStringLiteral("miUndo"), !UndoList.isEmpty());
-    t.setEnabled(QStringLiteral("miRedo"), !RedoList.isEmpty());
+    UpdateUndoRedoTools();
     StatusBar = &m_frame.frameStatusBar();
     StatusBar->setStyle(BarStyle::Normal);
 
@@ -535,6 +536,7 @@ bool Mainwin::SetTemplate(QString FileName, bool NoInitialText)
         }
     };
     hooks.showTemplateName = [this]() { ShowTemplateName(); };
+    hooks.message = [this](const TemplateMessage &m) { return showTemplateMessage(m, this); };
     hooks.declined = [this]() { ColourScan(); };
 
     const TemplateLoad result = SetTemplateModel(*this, FileName, NoInitialText, hooks);
@@ -556,7 +558,7 @@ bool Mainwin::SetTemplate(QString FileName, bool NoInitialText)
             ProgramChange change(DontChange, UndoMode);
             TextArea->setText(convertLineEnds(InitialText, LineEnd::CRLF));
         }
-        LineCount = TextArea->document()->blockCount();
+        LineCount = TextArea->lineCount();
         // The size panel changes only with the line count, so a new text shows it here.
         ShowDocSize(LineCount);
         if (!self)

@@ -13,6 +13,7 @@
 #include "editor/document_window.h"
 #include "editor/program_change.h"
 #include "editor/template_model.h"
+#include "editor/undo_recorder.h"
 
 #include <QPointer>
 #include <QString>
@@ -153,15 +154,7 @@ public:
     bool CharTyped = false;
     int BaseColourCount = 0;
     Collection<quint32> NewColours;
-    QString UndoBaseText;
-    QString LastText;
-    QString PendingBaseText;
     int UndoMode = 0;
-    Collection<cUndoElement> UndoList;
-    Collection<cUndoElement> RedoList;
-    bool RedoRunning = false;
-    bool ForceUndoRecord = false;
-    bool ChangeAbort = false;
     qsizetype SavedSelStart = 0;
     qsizetype SavedSelLength = 0;
     int SavedVScroll = 0;
@@ -238,6 +231,31 @@ public:
     // The text area's events reach the handlers above as soon as the text area exists.
     static QObject *installTextAreaEvents(Mainwin *win);
     QObject *m_textAreaEvents = installTextAreaEvents(this);
+
+    // -- undo and redo --
+    // UndoList and RedoList: the newest record is the last item.
+    Collection<cUndoElement> UndoList;
+    Collection<cUndoElement> RedoList;
+    bool RedoRunning = false;
+    bool ForceUndoRecord = false;
+    // Counts every change of the text; a record made for an older count is dropped.
+    quint64 ChangeAbort = 0;
+    // LastText, and UndoBaseText and PendingBaseText as stretches of it: kept from the text
+    // area's edit reports, so no change reads the whole text.
+    UndoRecorder UndoText;
+    void RecordChange();
+    void AddUndoElement(const cUndoElement &Element);
+    void tmrWait_ThatTime();
+    void UpdateUndoRedoTools();
+    // Undo (from UndoList) and Redo (from RedoList): the newest record's old text goes back.
+    void putBack(Collection<cUndoElement> &list, bool redo);
+    // A parked record goes into UndoList now.
+    void recordParkedChange();
+    bool hasParkedChange() const;
+    // The text area replaced `removed` characters at `pos` by `added`.
+    void TextArea_TextEdit(qsizetype pos, qsizetype removed, const QString &added);
+    // The recorder starts from the text the text area holds now.
+    void startUndoText();
 
     // -- editing keys and completion --
     int FindListMatch(const QString &Prefix, const QStringList &List, int Count) const;

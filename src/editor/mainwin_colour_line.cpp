@@ -155,7 +155,7 @@ void Mainwin::ColourLines(qsizetype FromLine, qsizetype ToLine)
         fragment += QLatin1Char('\n');
     }
     const bool progress = textlines::rtfLengthOfLines(*TextArea, first, last) > 300;
-    const int revision = TextArea->document()->revision();
+    const int revision = TextArea->textDocument().revision();
     const LineColourResult res = ColourLine(*this, fragment, progress);
     if (!self)
         return;
@@ -173,7 +173,7 @@ void Mainwin::ColourLines(qsizetype FromLine, qsizetype ToLine)
         ColourScanFromLine(from);
         return;
     }
-    if (TextArea->document()->revision() != revision || textlines::lineCount(*TextArea) != count) {
+    if (TextArea->textDocument().revision() != revision || textlines::lineCount(*TextArea) != count) {
         // The text changed while the pass yielded: its spans no longer fit the text.
         Freeze(1);
         return;

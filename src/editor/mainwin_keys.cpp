@@ -69,7 +69,7 @@ QFont fontAtCaret(const RichTextBox &ta)
 // The caret's rectangle in screen pixels.
 QRect caretOnScreen(const RichTextBox &ta)
 {
-    const QRect r = ta.cursorRect();
+    const QRect r = ta.caretRect();
     return QRect(ta.viewport()->mapToGlobal(r.topLeft()), r.size());
 }
 
@@ -464,7 +464,7 @@ void Mainwin::TextArea_KeyUp(int &KeyCode, int Shift)
             const QPoint caret = caretScreen();
             frmToolTip &tip = frmToolTip::instance();
             tip.OwnerWin = this;
-            tip.Form_Load(KeysMeasureFont, TextArea);
+            tip.Form_Load(KeysMeasureFont, TextArea->widget());
             const QString typedWord = textlines::textRange(*TextArea, s - L - 1, s);
             const int x = caret.x() - fm.horizontalAdvance(typedWord);
             tip.setTipText(act->tipText);

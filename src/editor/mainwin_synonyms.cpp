@@ -1,6 +1,7 @@
 // The document window's synonym files.
 
 #include "editor/mainwin.h"
+#include "common/declarations.h"
 
 #include "editor/frame_services.h"
 #include "editor/synonym_file.h"
@@ -21,7 +22,7 @@ bool Mainwin::SaveSynonyms(const QString &FileName)
     }
     QString error;
     if (!writeSynonymFile(name, Synonyms, CurFileName, &error)) {
-        MsgBox(QStringLiteral("Could not save ") + name + QStringLiteral(": ") + error, MsgBoxIcon::Critical,
+        MsgBox(QStringLiteral("Could not save ") + messageExcerpt(name) + QStringLiteral(": ") + error, MsgBoxIcon::Critical,
                QStringLiteral("Quorvantine"), this);
         return false;
     }
@@ -45,10 +46,10 @@ bool Mainwin::LoadSynonyms(const QString &FileName)
     Collection<Synonym> loaded;
     switch (readSynonymFile(FileName, loaded)) {
     case SynonymFileResult::CannotOpen:
-        MsgBox(QStringLiteral("Could not read ") + FileName, MsgBoxIcon::Critical, QStringLiteral("Quorvantine"), this);
+        MsgBox(QStringLiteral("Could not read ") + messageExcerpt(FileName), MsgBoxIcon::Critical, QStringLiteral("Quorvantine"), this);
         return false;
     case SynonymFileResult::NotASynonymFile:
-        MsgBox(FileName + QStringLiteral(" does is not a valid synonym file."), MsgBoxIcon::Critical,
+        MsgBox(messageExcerpt(FileName) + QStringLiteral(" does is not a valid synonym file."), MsgBoxIcon::Critical,
                QStringLiteral("Quorvantine"), this);
         return false;
     case SynonymFileResult::Loaded:

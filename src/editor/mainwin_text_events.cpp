@@ -32,20 +32,6 @@ bool colouringOn()
 }
 } // namespace
 
-void Mainwin::TextArea_Change()
-{
-    // The undo recorder's comparison is not built here; only the part the recolouring needs.
-    ChangeAbort = true;
-    // The change handling yields: the window may be gone when it returns.
-    QPointer<Mainwin> self(this);
-    if (!DontChange)
-        TextChanged();
-    if (!self)
-        return;
-    if (TextArea && TextArea->isEnabled())
-        TextArea->setFocus();
-}
-
 void Mainwin::TextChanged()
 {
     if (!TextArea)
@@ -159,8 +145,8 @@ void Mainwin::TextArea_MouseUp(int Button, int, double x, double y)
         return;
     if (TextArea->SelLength() == 0) {
         const qsizetype p = TextArea->SelStart();
-        TextArea->setTextCursor(
-            TextArea->cursorForPosition(QPoint(int(std::lround(x / TwipsX)), int(std::lround(y / TwipsY)))));
+        TextArea->setSelStart(
+            TextArea->positionAt(QPoint(int(std::lround(x / TwipsX)), int(std::lround(y / TwipsY)))));
         if (TextArea->SelStart() == p)
             TextArea->setSelStart(TextArea->SelStart() + TextArea->SelLength());
         TextArea->setSelLength(0);
@@ -213,6 +199,11 @@ public:
         Mainwin *win = m_win;
         RichTextBox *ta = win->TextArea;
         QPointer<Mainwin> guard(win);
+        ta->onTextEdit = [guard](qsizetype pos, qsizetype removed, const QString &added) {
+            if (guard)
+                guard->TextArea_TextEdit(pos, removed, added);
+        };
+        win->startUndoText();
         ta->onChange = [guard] { if (guard) guard->TextArea_Change(); };
         ta->onSelChange = [guard] { if (guard) guard->TextArea_SelChange(); };
         ta->onClick = [guard] { if (guard) guard->TextArea_Click(); };
@@ -225,7 +216,7 @@ public:
                 guard->TextArea_MouseUp(button, shift, x * guard->TwipsX, y * guard->TwipsY);
         };
         ta->viewport()->installEventFilter(this);
-        ta->setAcceptDrops(true);
+        ta->widget()->setAcceptDrops(true);
         m_viewport = ta->viewport();
     }
 

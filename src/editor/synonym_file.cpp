@@ -70,11 +70,10 @@ bool writeSynonymFile(const QString &fileName, const Collection<Synonym> &synony
 
 SynonymFileResult readSynonymFile(const QString &fileName, Collection<Synonym> &synonyms)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!readWholeFile(fileName, &bytes))
         return SynonymFileResult::CannotOpen;
-    const QString text = decode(file.readAll());
-    file.close();
+    const QString text = decode(bytes);
 
     QString normal = text;
     normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');

@@ -1,13 +1,16 @@
 #pragma once
-// Template definition files (*.def): the document reader, the catalogue reader and the
-// row-by-row form that the template editor holds and the writer writes.
+// Template definition files (*.def), the whole format in one place: the document reader, the
+// catalogue reader, the row-by-row form that the template editor holds, and the writer. Files
+// only: no window is shown from here.
 //
-// Reader messages go through MsgBox titled "Error Loading Template": an unknown tag
-// ("Unrezognized Line:") and a bad line ("Invalid Line:") both offer OK and Cancel; OK goes
-// on with the next line, Cancel stops reading and is reported as Cancelled.
+// The reader reports an unknown tag ("Unrezognized Line:") and a bad line ("Invalid Line:")
+// through the caller's message handler; the answer says whether to go on with the next line or
+// to stop reading (reported as Cancelled). The document window answers with a message box
+// titled "Error Loading Template" offering OK and Cancel.
 
 #include "common/records.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -20,10 +23,20 @@ inline const QString kTemplateErrorTitle = QStringLiteral("Error Loading Templat
 
 enum class TemplateRead { Completed, Cancelled };
 
+// A message of the reader: the whole prompt (its heading, a blank line, the line as read, cut
+// short and without control characters) and whether the reader can stop there.
+struct TemplateMessage {
+    QString prompt;
+    bool canCancel = true;
+};
+// true: go on with the next line; false: stop reading. Without a handler reading goes on.
+using TemplateMessageHandler = std::function<bool(const TemplateMessage &)>;
+
 struct DocumentReadOptions {
     bool NoInitialText = false;
     bool OverrideTemplateFonts = false;
     std::function<void()> nameRead;    // called after every N: line
+    TemplateMessageHandler report;
 };
 
 // Reads a decoded definition text into `model` with the document reader's rules. The model
@@ -66,5 +79,20 @@ bool hexToColour(const QString &text, quint32 *colour);
 Template readTemplateInfo(const QString &text);
 // The same for a file (FileName filled in); false when it cannot be read.
 bool readTemplateInfoFile(const QString &path, Template *info);
+
+// ---- writer ----
+// Program version named in the header comment of written files.
+inline constexpr int kWriterVersionMajor = 3;
+inline constexpr int kWriterVersionMinor = 1;
+
+// The whole file text. Line breaks inside single-line values become blanks, so the file
+// always reads back; the initial text is written raw with its line breaks as CR LF.
+QString templateDefinitionText(const TemplateDefinition &def,
+                               const QDateTime &when = QDateTime::currentDateTime());
+
+// Writes through a temporary file and a rename: a failed write leaves the old file whole.
+// False and *error when the file could not be written.
+bool writeTemplateDefinition(const QString &path, const TemplateDefinition &def,
+                             QString *error = nullptr);
 
 } // namespace qv

@@ -6,6 +6,7 @@
 #include "common/settings.h"
 #include "common/usefull_bits.h"
 #include "editor/template_file.h"
+#include "platform/msg_box.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -94,6 +95,12 @@ QString resolveHelpFile(const QString &name, const QString &currentFolder)
 
 } // namespace
 
+bool showTemplateMessage(const TemplateMessage &message, QWidget *parent)
+{
+    const int buttons = (message.canCancel ? MsgBoxButtons::OKCancel : MsgBoxButtons::OKOnly) | MsgBoxIcon::Exclamation;
+    return MsgBox(message.prompt, buttons, kTemplateErrorTitle, parent) != MsgBoxResult::Cancel;
+}
+
 TemplateLoad SetTemplateModel(TemplateModel &model, const QString &FileName,
                               const TemplateLoadOptions &options, const TemplateLoadHooks &hooks)
 {
@@ -131,6 +138,8 @@ TemplateLoad SetTemplateModel(TemplateModel &model, const QString &FileName,
         ro.NoInitialText = options.NoInitialText;
         ro.OverrideTemplateFonts = options.OverrideTemplateFonts;
         ro.nameRead = hooks.showTemplateName;
+        ro.report = hooks.message ? hooks.message
+                                  : [](const TemplateMessage &m) { return showTemplateMessage(m); };
         if (readDocumentTemplate(text, model, ro) == TemplateRead::Cancelled)
             return TemplateLoad::Cancelled;
     }

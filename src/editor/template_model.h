@@ -14,9 +14,12 @@
 
 #include "common/collection.h"
 #include "common/records.h"
+#include "editor/template_file.h"
 
 #include <QString>
 #include <functional>
+
+class QWidget;
 
 namespace qv {
 
@@ -63,7 +66,13 @@ struct TemplateLoadHooks {
     std::function<void()> showTemplateName;
     // On the declined path, while the model still holds the previous template.
     std::function<void()> declined;
+    // The reader's messages; without one they are shown by showTemplateMessage.
+    TemplateMessageHandler message;
 };
+
+// The reader's message as a message box titled "Error Loading Template" (OK and Cancel, or OK
+// alone where the reader cannot stop); true unless Cancel was chosen.
+bool showTemplateMessage(const TemplateMessage &message, QWidget *parent = nullptr);
 
 struct TemplateLoadOptions {
     bool NoInitialText = false;

@@ -34,7 +34,7 @@ QChar charAt(const RichTextBox &ta, qsizetype textPos)
     const qsizetype off = textPos - ta.lineStart(line);
     const qsizetype len = ta.lineLength(line);
     if (off < len)
-        return ta.document()->characterAt(int(textPos - line)); // the document counts a break as one
+        return ta.textDocument().characterAt(int(textPos - line)); // the document counts a break as one
     return off == len ? QLatin1Char('\r') : QLatin1Char('\n');
 }
 
@@ -46,7 +46,7 @@ QString textRange(const RichTextBox &ta, qsizetype from, qsizetype to)
     if (from >= to)
         return out;
     out.reserve(to - from);
-    const QTextDocument *doc = ta.document();
+    const QTextDocument *doc = &ta.textDocument();
     qsizetype line = ta.lineOfPosition(from);
     qsizetype start = ta.lineStart(line);
     // Characters inside a line one by one: a long line is not copied for a few characters.

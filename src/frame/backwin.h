@@ -7,12 +7,15 @@
 #include "common/records.h"
 #include "editor/frame_services.h"
 #include "platform/mdi_frame.h"
+#include "platform/registry.h"
 
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 
 namespace qv {
@@ -24,6 +27,7 @@ class StatusBar;
 class SingleInstance;
 class AppHooks;
 struct CommandLine;
+struct FontSetting;
 
 class BackWin : public MdiFrame, public FrameServices {
     Q_OBJECT
@@ -144,8 +148,18 @@ public:
     // The user's layout from CustomToolbar.ab2 at start-up, and back to it at exit.
     void LoadToolbarLayout();
     void SaveToolbarLayout();
-    // Version of the stored settings; the layout is reset when it is not "3.0".
-    QString SettingsVersion = QStringLiteral("3.0");
+    // Version of the stored settings; the layout is reset when it is not "3.0". Empty until
+    // the settings are read (an import from the older store leaves it so).
+    QString SettingsVersion;
+
+    // -- settings store --
+    // Folder of the registry file; settingsFolderPath() unless set before start-up.
+    void setSettingsFolder(const QString &folder) { m_settingsFolder = folder; }
+    QString settingsFolder() const;
+    // Every setting, the fonts and the frame's place back to their defaults; with
+    // ResetToolbars the designed toolbars too. Nothing is written before exit.
+    void ResetSettings(bool ResetToolbars);
+    void ResetFonts();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -157,7 +171,32 @@ private:
     void startupPreLoad();
     void LoadAllSettings();
     void SaveSettings();
+
+    // -- settings store (backwin_settings.cpp) --
+    void LoadSettings(QStringList &list);
+    void LoadOldSettings(QStringList &list);
+    void RegSetString(const HKEY &key, const QString &name, const QString &text);
+    QString RegGetString(const HKEY &key, const QString &name);
+    void RegSaveFont(const HKEY &key, const FontSetting &font);
+    void RegLoadFont(const HKEY &key, FontSetting &font);
+    struct KeyInfo {
+        quint32 values = 0;
+        quint32 nameLength = 0;   // longest value name plus 1
+        quint32 dataLength = 0;
+        long result = 0;
+    };
+    KeyInfo RegGetKeyInfo(const HKEY &key);
+    // The screen the frame is on, in twips.
+    QSize screenTwips() const;
+    // Places the frame (twips) and keeps the rectangle as its normal one.
+    void setFramePlace(double left, double top, double width, double height, int state);
+    std::unique_ptr<Registry> m_registry;
+    long m_registryLoadResult = 0;
+    int m_startState = FormState::Maximized;
+    QString m_settingsFolder;
     void handleCommandLine(const CommandLine &cl, const QString &file);
+    // The message for a command-line file that cannot be opened: missing, or not a file.
+    void reportUnopenable(const QString &token, const QString &file);
     void resetToolbars();
     // Every band back to the built-in design (toolbar layout).
     void restoreDefaultLayout();

@@ -3,6 +3,11 @@
 
 #include "frame/backwin.h"
 
+#include "frame/frm_about.h"
+#include "frame/frm_associations.h"
+#include "frame/frm_font_set.h"
+#include "frame/frm_options.h"
+
 #include "common/file_parsing.h"
 #include "common/settings.h"
 #include "editor/mainwin.h"
@@ -82,12 +87,18 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
     // A window whose colouring or freeze is still running takes no change to its text or font
     // until it is done (the pass would otherwise drop its work or write over the change).
     if (doc && doc->isBusy()
-        && (is("miPaste") || is("miCut") || is("miRefresh") || is("fntProportional")
+        && (is("miPaste") || is("miCut") || is("miUndo") || is("miRedo") || is("miRefresh") || is("fntProportional")
             || is("fntFixedWidth") || is("fntDOS")))
         return;
 
     if (is("fntSet")) {
-        // Fonts dialog: not part of the program yet.
+        runtimeFlags().DialogCancelled = false;
+        {
+            frmFontSet dialog(this);
+            dialog.showModal();
+        }
+        if (!runtimeFlags().DialogCancelled)
+            UpdateAllFonts();
     } else if (is("fntProportional")) {
         if (doc)
             setFontKind(tc, doc, 1);
@@ -137,8 +148,12 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
             if (is("miCut"))
                 replaceSelection(doc->TextArea, QString());
         }
-    } else if (is("miUndo") || is("miRedo")) {
-        // Undo and redo: not part of the program yet.
+    } else if (is("miUndo")) {
+        if (doc)
+            doc->Undo();
+    } else if (is("miRedo")) {
+        if (doc)
+            doc->Redo();
     } else if (is("miWTileV")) {
         Arrange(Arrangement::TileVertical);
     } else if (is("miWTileH")) {
@@ -159,10 +174,22 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
                 tool->setChecked(on);
             doc->WordWrap(on);
         }
-    } else if (is("Options") || is("miHAboutTemplate") || is("miHAbout") || is("Associations")
-               || is("miEditSynonyms")) {
-        // Options, about boxes, associations and the synonym editor: not part of the program
-        // yet.
+    } else if (is("Options")) {
+        runtimeFlags().DialogCancelled = false;
+        {
+            frmOptions dialog(*this, this);
+            dialog.showModal();
+        }
+        if (!runtimeFlags().DialogCancelled)
+            ColourScanAll();
+    } else if (is("miHAbout")) {
+        frmAbout dialog(this);
+        dialog.showModal();
+    } else if (is("Associations")) {
+        frmAssociations dialog(ExtraTemplates, this);
+        dialog.showModal();
+    } else if (is("miHAboutTemplate") || is("miEditSynonyms")) {
+        // The template information box and the synonym editor: not part of the program yet.
     } else if (is("miLoadSynonyms")) {
         if (doc) {
             const QString file = GetOpenFile(QStringLiteral("Load Synonyms"),
@@ -179,7 +206,12 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
         if (doc && !addSynonym(doc))
             return;
     } else if (is("Reset")) {
-        // Resetting the settings: not part of the program yet.
+        // Open windows keep what they show; the defaults reach the registry at exit.
+        if (MsgBox(QStringLiteral("Reset All Settings, are you sure?"),
+                   MsgBoxButtons::YesNo | MsgBoxIcon::Question | MsgBoxDefault::Button2,
+                   QStringLiteral("Quorvantine"), this)
+            == MsgBoxResult::Yes)
+            ResetSettings(true);
     } else if (is("ResetToolbars")) {
         if (MsgBox(QStringLiteral("Reset All Toolbars, are you sure?"),
                    MsgBoxButtons::YesNo | MsgBoxIcon::Question | MsgBoxDefault::Button2, QStringLiteral("Quorvantine"), this)

@@ -1,6 +1,7 @@
 // The per-file memory on disk: read once at start-up, written once at exit.
 
 #include "frame/backwin.h"
+#include "common/declarations.h"
 
 #include "common/settings.h"
 #include "frame/file_info_file.h"
@@ -29,7 +30,7 @@ bool BackWin::SaveFileInfo()
     if (FileInfoFile::save(path, fileInfos(), &error))
         return true;
     // The old file is still whole; the rest of the shut-down goes on.
-    MsgBox(QStringLiteral("Could not write ") + path + QStringLiteral(".\n") + error, MsgBoxIcon::Critical,
+    MsgBox(QStringLiteral("Could not write ") + messageExcerpt(path) + QStringLiteral(".\n") + error, MsgBoxIcon::Critical,
            QString(), this);
     return false;
 }

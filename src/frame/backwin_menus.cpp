@@ -210,13 +210,11 @@ void BackWin::SaveToolbarLayout()
     const QString path = toolbarLayoutFile();
     if (!m_layout || path.isEmpty())
         return;
-    if (!m_layout->saveToFile(path)) {
+    // The whole-file writer leaves the old layout file whole when it fails, so it is kept.
+    if (!m_layout->saveToFile(path))
         MsgBox(QStringLiteral("An Error occured when trying to save the layout changes.  Default "
                               "layout will be used"),
                MsgBoxIcon::Critical, QStringLiteral("Quorvantine"), this);
-        if (QFileInfo::exists(path))
-            QFile::remove(path);
-    }
 }
 
 } // namespace qv

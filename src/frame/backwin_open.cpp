@@ -3,7 +3,9 @@
 
 #include "frame/backwin.h"
 
+#include "common/declarations.h"
 #include "common/file_parsing.h"
+#include "common/safe_file.h"
 #include "common/settings.h"
 #include "editor/mainwin.h"
 #include "platform/common_dialog.h"
@@ -22,9 +24,12 @@ constexpr int kHistorySize = 3;
 void BackWin::OpenFile(const QString &ScriptName)
 {
     // An exact test: the name is never taken as a pattern.
+    // A folder, FIFO or device is never read: reading one could wait forever.
     if (ScriptName.isEmpty() || !QFileInfo(ScriptName).isFile()) {
-        MsgBox(ScriptName + QStringLiteral(" does not exist."), MsgBoxIcon::Critical,
-               QStringLiteral("Error opening file..."), this);
+        MsgBox(messageExcerpt(ScriptName)
+                   + (existsButIsNotAFile(ScriptName) ? QStringLiteral(" is not a file that can be opened.")
+                                                      : QStringLiteral(" does not exist.")),
+               MsgBoxIcon::Critical, QStringLiteral("Error opening file..."), this);
         return;
     }
 

@@ -2,6 +2,7 @@
 
 #include "frame/backwin.h"
 
+#include "common/safe_file.h"
 #include "common/settings.h"
 #include "editor/mainwin.h"
 #include "editor/popup_windows.h"
@@ -17,10 +18,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStatusBar>
 
 namespace qv {
 
 namespace {
+
+const QString kNotServingMessage = QStringLiteral(
+    "Files opened by other copies of Quorvantine cannot arrive here: this copy could not "
+    "make its single-instance socket.");
 
 bool isNormalFile(const QString &path)
 {
@@ -39,19 +45,16 @@ bool BackWin::MDIForm_Load(const QStringList &arguments, const QString &callerFo
 
     m_startFolder = QDir(callerFolder).absolutePath();
     m_programFolder = programFolderPath();
-    prepareProgramFolder(m_programFolder);
-    QDir::setCurrent(m_programFolder);
-    startupPreLoad();
 
     m_single = new SingleInstance(m_instanceName, this);
     // Asked before listening: a server made with user-only access takes over the name of a
-    // running copy instead of failing.
-    if (SingleInstance::isRunning(m_instanceName) || !m_single->listen()) {
+    // running copy instead of failing. A second copy writes nothing, not even the folder.
+    if (SingleInstance::isRunning(m_instanceName)) {
         // Another copy runs: hand it the file and end without being shown.
         QStringList commands;
         if (!cl.fileArgument.isEmpty()) {
             if (!isNormalFile(file))
-                MsgBox(doesNotExistMessage(cl.fileArgument), MsgBoxIcon::Exclamation, QStringLiteral("Quorvantine"));
+                reportUnopenable(cl.fileArgument, file);
             else
                 commands << (QStringLiteral("FileOpen:") + file);
         }
@@ -61,32 +64,38 @@ bool BackWin::MDIForm_Load(const QStringList &arguments, const QString &callerFo
         m_single = nullptr;
         return false;
     }
-    connect(m_single, &SingleInstance::LinkExecute, this, [this](const QString &verb, const QString &arg) {
-        MDIForm_LinkExecute(verb + QLatin1Char(':') + arg);
-    });
+    prepareProgramFolder(m_programFolder);
+    QDir::setCurrent(m_programFolder);
+    startupPreLoad();
+    // No copy answered, so this is the first; one that cannot serve runs on without it.
+    const bool serving = m_single->listen();
+    if (!serving) {
+        delete m_single;
+        m_single = nullptr;
+    }
+    if (m_single)
+        connect(m_single, &SingleInstance::LinkExecute, this,
+                [this](const QString &verb, const QString &arg) {
+                    MDIForm_LinkExecute(verb + QLatin1Char(':') + arg);
+                });
 
     m_helpFile = m_programFolder + QStringLiteral("/Quorvantine.hlp");
     LoadAllSettings();
     runtimeFlags().UseSubclassing = true;
     PopulateTemplates();
     // Shown before any file opens, so that the frame's title follows the first window and
-    // the dialogs an open asks (the template chooser) stand over a visible frame.
-    show();
+    // the dialogs an open asks (the template chooser) stand over a visible frame; in the
+    // state the settings gave.
+    setFrameState(m_startState);
     handleCommandLine(cl, file);
     if (runtimeFlags().UseSubclassing)
         m_hooks->AttachActivateApp();
     if (childWindows().isEmpty())
         newDocument();
     MDIForm_Activate();
+    if (!serving)
+        statusBar()->showMessage(kNotServingMessage);
     return true;
-}
-
-void BackWin::LoadAllSettings()
-{
-    // No settings store yet: every run starts from the defaults.
-    settings() = Settings();
-    LoadFileInfo();
-    LoadToolbarLayout();
 }
 
 void BackWin::handleCommandLine(const CommandLine &cl, const QString &file)
@@ -97,8 +106,7 @@ void BackWin::handleCommandLine(const CommandLine &cl, const QString &file)
             runtimeFlags().UseSubclassing = false;
             break;
         case CommandLine::ResetSettings:
-            settings() = Settings();
-            resetToolbars();
+            ResetSettings(true);
             break;
         case CommandLine::ResetToolbars:
             QFile::remove(m_programFolder + QStringLiteral("/CustomToolbar.ab2"));
@@ -106,14 +114,20 @@ void BackWin::handleCommandLine(const CommandLine &cl, const QString &file)
             break;
         }
     }
+    for (const QString &token : cl.unknownSwitches)
+        MsgBox(invalidParameterMessage(token), MsgBoxButtons::OKOnly);
     if (cl.fileArgument.isEmpty())
         return;
     if (isNormalFile(file))
         OpenFile(file);
-    else if (cl.looksLikeSwitch())
-        MsgBox(invalidParameterMessage(cl.fileArgument), MsgBoxButtons::OKOnly);
     else
-        MsgBox(doesNotExistMessage(cl.fileArgument), MsgBoxIcon::Exclamation, QStringLiteral("Quorvantine"));
+        reportUnopenable(cl.fileArgument, file);
+}
+
+void BackWin::reportUnopenable(const QString &token, const QString &file)
+{
+    MsgBox(existsButIsNotAFile(file) ? notAFileMessage(token) : doesNotExistMessage(token),
+           MsgBoxIcon::Exclamation, QStringLiteral("Quorvantine"));
 }
 
 void BackWin::resetToolbars()
@@ -165,12 +179,6 @@ void BackWin::MDIForm_Unload()
         QFile::remove(preview);
     delete m_single;
     m_single = nullptr;
-}
-
-void BackWin::SaveSettings()
-{
-    SaveFileInfo();
-    SaveToolbarLayout();
 }
 
 } // namespace qv

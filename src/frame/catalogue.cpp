@@ -13,7 +13,7 @@ QStringList Catalogue::templateFiles(const QString &folder)
     QDir dir(folder);
     QStringList names;
     const QFileInfoList entries =
-        dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+        dir.entryInfoList(QDir::Files, QDir::NoSort); // ordinary files: hidden ones are not listed
     for (const QFileInfo &fi : entries) {
         const QString name = fi.fileName();
         if (name.size() > 4 && name.endsWith(QLatin1String(".def"), Qt::CaseInsensitive)

@@ -1,6 +1,9 @@
 #include "frame/command_line.h"
 
+#include "common/declarations.h"
+
 #include <QDir>
+#include <QFileInfo>
 
 namespace qv {
 
@@ -15,6 +18,9 @@ CommandLine CommandLine::parse(const QStringList &arguments)
             cl.switches << ResetSettings;
         else if (arg.compare(QLatin1String("/ResetToolbars"), Qt::CaseInsensitive) == 0)
             cl.switches << ResetToolbars;
+        else if (arg.startsWith(QLatin1Char('/')) && arg.indexOf(QLatin1Char('/'), 1) < 0
+                 && !QFileInfo::exists(arg))
+            cl.unknownSwitches << arg;
         else
             rest << arg;
     }
@@ -29,21 +35,22 @@ QString CommandLine::resolvedFile(const QString &callerFolder) const
     return QDir::cleanPath(QDir(callerFolder).absoluteFilePath(fileArgument));
 }
 
-bool CommandLine::looksLikeSwitch() const
-{
-    return fileArgument.startsWith(QLatin1Char('/')) && fileArgument.indexOf(QLatin1Char('/'), 1) < 0;
-}
-
 QString invalidParameterMessage(const QString &token)
 {
-    return QStringLiteral("'") + token +
+    return QStringLiteral("'") + messageExcerpt(token) +
            QStringLiteral("' is not a valid command line parameter.  Valid parameters are "
                           "'/ResetSettings', '/ResetToolbars' and '/NoSubclassing'.");
 }
 
 QString doesNotExistMessage(const QString &token)
 {
-    return QStringLiteral("\"") + token + QStringLiteral("\" does not exist.");
+    return QStringLiteral("\"") + messageExcerpt(token) + QStringLiteral("\" does not exist.");
+}
+
+QString notAFileMessage(const QString &token)
+{
+    return QStringLiteral("\"") + messageExcerpt(token)
+        + QStringLiteral("\" is not a file that can be opened.");
 }
 
 } // namespace qv

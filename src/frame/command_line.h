@@ -10,18 +10,19 @@ namespace qv {
 struct CommandLine {
     enum Switch { NoSubclassing, ResetSettings, ResetToolbars };
     QList<Switch> switches;   // in the order given
+    // Arguments like "/Foo" (one leading slash, no other) that name no file: mistyped
+    // switches, each reported on its own while the rest still opens.
+    QStringList unknownSwitches;
     QString fileArgument;     // the other arguments joined by one blank; "" when none
 
     static CommandLine parse(const QStringList &arguments);
     // The file argument made absolute against the caller's folder ("" stays "").
     QString resolvedFile(const QString &callerFolder) const;
-    // A file argument that looks like a mistyped switch ("/Foo": one leading slash and
-    // no other) and names no file gets the invalid-parameter message.
-    bool looksLikeSwitch() const;
 };
 
 // Messages of the command line.
 QString invalidParameterMessage(const QString &token);
 QString doesNotExistMessage(const QString &token);
+QString notAFileMessage(const QString &token);
 
 } // namespace qv

@@ -47,10 +47,9 @@ bool hasLineBreak(const QString &s)
 
 void FileInfoFile::load(const QString &path, Collection<FileInfo> &into)
 {
-    QFile f(path);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
-        return;
-    parse(f.readAll(), into);
+    QByteArray bytes;
+    if (readWholeFile(path, &bytes))
+        parse(bytes, into);
 }
 
 void FileInfoFile::parse(const QByteArray &bytes, Collection<FileInfo> &into)

@@ -101,7 +101,8 @@ ToolsDesign buildDesign()
         t.category = QString::fromLatin1(r.category);
         t.checkable = r.checkable;
         t.visible = r.visible;
-        t.shortcut = designedShortcut(t.name);
+        t.shortcuts = designedShortcuts(t.name);
+        t.shortcutFirst = designedShortcutFirst(t.name);
         t.id = t.name == QLatin1String("ResetToolbars") ? kResetToolbarsId : id++;
         d.tools.append(t);
     }
@@ -129,8 +130,10 @@ ToolsDesign buildDesign()
         {QStringLiteral("mnuEdit"), QStringLiteral("Edit Menu"), BandKind::Menu,
          {item("miSelectAll"), opening("SynoymsPopup", "mnuSynonyms"), sep(), item("miUndo"),
           item("miRedo"), sep(), item("miCut"), item("miCopy"), item("miPaste"), sep(),
-          item("miFind"), item("miFindNext"), item("miReplace"), sep(), item("miRefresh"),
-          item("miWordWrap"), item("fntSet"), item("Options")}},
+          // Access keys of their own, so that no letter of this menu serves two items.
+          item("miFind"), item("miFindNext"), withCaption("miReplace", "Rep&lace"), sep(),
+          withCaption("miRefresh", "Refres&h Colouring  "), item("miWordWrap"),
+          withCaption("fntSet", "S&et Fonts"), item("Options")}},
         {QStringLiteral("mnuWindow"), QStringLiteral("mnuWindow"), BandKind::Menu,
          {item("miWTileH"), item("miWTileV"), item("miWCascade"), item("miWTileA"), sep(),
           item("miWList")}},
@@ -140,11 +143,12 @@ ToolsDesign buildDesign()
         {QStringLiteral("Templates"), QString(), BandKind::Menu,
          {sep(), item("newTemplate")}},
         {QStringLiteral("mnuSynonyms"), QStringLiteral("SynonymsPopup"), BandKind::Menu,
-         {item("miAddSynonym"), item("miEditSynonyms"), sep(), item("miLoadSynonyms"),
-          item("miSaveSynonyms")}},
+         {withCaption("miAddSynonym", "&Add Synonym"), withCaption("miEditSynonyms", "&Edit Synonyms"),
+          sep(), item("miLoadSynonyms"), item("miSaveSynonyms")}},
         {QStringLiteral("TextPopup"), QStringLiteral("TextPopup"), BandKind::Menu,
          {item("miAddSynonym"), sep(), item("miUndo"), item("miRedo"), sep(),
-          withCaption("miCut", "C&ut"), withCaption("miCopy", "C&opy"), item("miPaste"), sep(),
+          // "Cu&t": U is Undo's here.
+          item("miCut"), withCaption("miCopy", "C&opy"), item("miPaste"), sep(),
           item("miSelectAll")}},
         {QStringLiteral("SysCustomize"), QString(), BandKind::Menu, {}},
     };
@@ -159,21 +163,34 @@ const ToolsDesign &designedLayout()
     return design;
 }
 
-QKeySequence designedShortcut(const QString &toolName)
+QList<QKeySequence> designedShortcuts(const QString &toolName)
 {
-    // Only commands the text area does not claim for itself: its editing and clipboard keys
-    // stay the text area's own.
-    static const QHash<QString, QKeySequence> keys = {
-        {QStringLiteral("new"), QKeySequence(Qt::CTRL | Qt::Key_N)},
-        {QStringLiteral("open"), QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {QStringLiteral("save"), QKeySequence(Qt::CTRL | Qt::Key_S)},
-        {QStringLiteral("miFind"), QKeySequence(Qt::CTRL | Qt::Key_F)},
-        {QStringLiteral("miFindNext"), QKeySequence(Qt::Key_F3)},
-        {QStringLiteral("miReplace"), QKeySequence(Qt::CTRL | Qt::Key_H)},
-        {QStringLiteral("miRefresh"), QKeySequence(Qt::Key_F5)},
-        {QStringLiteral("WordHelp"), QKeySequence(Qt::Key_F1)},
+    // The clipboard keys and Select All stay the text area's own (it claims them first); the
+    // menus show them. Undo and redo are the program's, not the text control's: see
+    // designedShortcutFirst.
+    using K = QKeySequence;
+    static const QHash<QString, QList<QKeySequence>> keys = {
+        {QStringLiteral("new"), {K(Qt::CTRL | Qt::Key_N)}},
+        {QStringLiteral("open"), {K(Qt::CTRL | Qt::Key_O)}},
+        {QStringLiteral("save"), {K(Qt::CTRL | Qt::Key_S)}},
+        {QStringLiteral("miUndo"), {K(Qt::CTRL | Qt::Key_Z)}},
+        {QStringLiteral("miRedo"), {K(Qt::CTRL | Qt::Key_Y), K(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
+        {QStringLiteral("miCut"), {K(Qt::CTRL | Qt::Key_X)}},
+        {QStringLiteral("miCopy"), {K(Qt::CTRL | Qt::Key_C)}},
+        {QStringLiteral("miPaste"), {K(Qt::CTRL | Qt::Key_V)}},
+        {QStringLiteral("miSelectAll"), {K(Qt::CTRL | Qt::Key_A)}},
+        {QStringLiteral("miFind"), {K(Qt::CTRL | Qt::Key_F)}},
+        {QStringLiteral("miFindNext"), {K(Qt::Key_F3)}},
+        {QStringLiteral("miReplace"), {K(Qt::CTRL | Qt::Key_H)}},
+        {QStringLiteral("miRefresh"), {K(Qt::Key_F5)}},
+        {QStringLiteral("WordHelp"), {K(Qt::Key_F1)}},
     };
     return keys.value(toolName);
+}
+
+bool designedShortcutFirst(const QString &toolName)
+{
+    return toolName == QLatin1String("miUndo") || toolName == QLatin1String("miRedo");
 }
 
 } // namespace qv

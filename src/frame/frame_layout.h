@@ -5,14 +5,17 @@
 #include "platform/tool_design.h"
 
 #include <QKeySequence>
+#include <QList>
 
 namespace qv {
 
 // The built-in design; a reset of the toolbars returns to exactly this.
 const ToolsDesign &designedLayout();
 
-// Keyboard shortcut of a designed tool (empty for most tools).
-QKeySequence designedShortcut(const QString &toolName);
+// Keyboard shortcuts of a designed tool (none for most tools).
+QList<QKeySequence> designedShortcuts(const QString &toolName);
+// Whether the tool's keys win over the focus widget's own claim on them.
+bool designedShortcutFirst(const QString &toolName);
 
 // Identifiers of the tools the frame adds at run time.
 constexpr int kTemplateToolIdBase = 1000;   // "Template" & n

@@ -151,6 +151,8 @@ bool CommonDialog::ShowColor(QWidget *parent)
 
 bool CommonDialog::ShowFont(QWidget *parent)
 {
+    const QFont preset = Font;
+    QFont chosen;
     if (responder()) {
         DialogCall call;
         call.kind = DialogKind::Font;
@@ -159,14 +161,19 @@ bool CommonDialog::ShowFont(QWidget *parent)
         const DialogAnswer a = responder()(call);
         if (a.cancelled)
             return false;
-        Font = a.font;
-        return true;
+        chosen = a.font;
+    } else {
+        bool ok = false;
+        chosen = QFontDialog::getFont(&ok, Font, parent, DialogTitle);
+        if (!ok)
+            return false;
     }
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, Font, parent, DialogTitle);
-    if (!ok)
-        return false;
-    Font = f;
+    // Qt's dialog always shows the effects; when they were not asked for, they are not taken.
+    if (!(Flags & FontFlags::Effects)) {
+        chosen.setStrikeOut(preset.strikeOut());
+        chosen.setUnderline(preset.underline());
+    }
+    Font = chosen;
     return true;
 }
 

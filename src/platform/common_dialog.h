@@ -63,6 +63,15 @@ struct DialogAnswer {
 
 using DialogResponder = std::function<DialogAnswer(const DialogCall &)>;
 
+// Font dialog flags.
+namespace FontFlags {
+inline constexpr int ScreenFonts = 0x1;
+// Offer strikethrough, underline and colour; without it the dialog passes the preset
+// strikethrough and underline through unchanged.
+inline constexpr int Effects = 0x100;
+inline constexpr int ForceFontExist = 0x10000;
+} // namespace FontFlags
+
 // Answers every following dialog of every CommonDialog; an empty function restores dialogs.
 void setDialogResponder(DialogResponder responder);
 
@@ -80,6 +89,7 @@ public:
     QString Label;       // a line naming what the next open/save dialog is for; used once
     quint32 Color = 0;   // red in the low byte
     QFont Font;
+    int Flags = FontFlags::Effects; // font dialogs
 
     // Show the dialog; false when cancelled (FileName/Color/Font then unchanged).
     bool ShowOpen(QWidget *parent = nullptr);

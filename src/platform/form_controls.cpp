@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <cmath>
 
 namespace qv {
@@ -238,7 +239,8 @@ CheckBox::CheckBox(const QString &caption, QWidget *parent) : QCheckBox(caption,
 
 // ---- OptionButton ----
 
-OptionButton::OptionButton(const QString &caption, QWidget *parent) : QRadioButton(caption, parent)
+OptionButton::OptionButton(const QString &caption, QWidget *parent)
+    : QRadioButton(caption, parent), m_caption(caption)
 {
     setAutoExclusive(false);
     connect(this, &QAbstractButton::toggled, this, [this](bool on) {
@@ -265,6 +267,29 @@ void OptionButton::nextCheckState()
     m_userClick = true;
     if (!isChecked())
         setChecked(true);
+}
+
+void OptionButton::resizeEvent(QResizeEvent *e)
+{
+    QRadioButton::resizeEvent(e);
+    // Break the caption between words where the width ends (the "&" takes no room).
+    const QFontMetrics fm(font());
+    const int room = width() - style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, this)
+                   - style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, this) - 4;
+    QString shown;
+    QString line;
+    for (const QString &word : m_caption.split(QLatin1Char(' '))) {
+        const QString tried = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && fm.horizontalAdvance(QString(tried).remove(QLatin1Char('&'))) > room) {
+            shown += line + QLatin1Char('\n');
+            line = word;
+        } else {
+            line = tried;
+        }
+    }
+    shown += line;
+    if (shown != text())
+        setText(shown);
 }
 
 void OptionButton::clearSiblings()

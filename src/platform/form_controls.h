@@ -75,6 +75,13 @@ public:
     void setClientSizeTwips(int width, int height);
     void setMinimumClientSizeTwips(int width, int height);
     void placeTwips(QWidget *w, int left, int top, int width, int height) const;
+    // placeTwips for a control just made: returns it.
+    template <class W>
+    W *placed(W *w, int left, int top, int width, int height) const
+    {
+        placeTwips(w, left, top, width, height);
+        return w;
+    }
     int ScaleWidth() const;  // client width in twips
     int ScaleHeight() const; // client height in twips
     int toPixelsX(double twips) const;
@@ -158,15 +165,19 @@ public:
     explicit OptionButton(const QString &caption, QWidget *parent = nullptr);
     bool Value() const { return isChecked(); }
     void setValue(bool on);
+    // The caption as given; a long one is shown on as many lines as the button's width needs.
+    QString Caption() const { return m_caption; }
 signals:
     void Click();
 
 protected:
     void nextCheckState() override;
+    void resizeEvent(QResizeEvent *e) override;
 
 private:
     void clearSiblings();
     bool m_userClick = false;
+    QString m_caption;
 };
 
 // Frame: a captioned container; its option buttons are one group.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstring>
 
 namespace qv {
@@ -174,6 +175,19 @@ long Registry::RegSetValueEx(const HKEY &key, const QString &name, quint32 type,
     if (type == REG_SZ && !stored.endsWith('\0'))
         stored.append('\0');
     key->setValue(name, type, stored);
+    return ERROR_SUCCESS;
+}
+
+long Registry::RegDeleteValue(const HKEY &key, const QString &name)
+{
+    if (!key)
+        return ERROR_INVALID_HANDLE;
+    const auto it = std::find_if(key->values.begin(), key->values.end(), [&](const RegValue &v) {
+        return v.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (it == key->values.end())
+        return ERROR_FILE_NOT_FOUND;
+    key->values.erase(it);
     return ERROR_SUCCESS;
 }
 

@@ -65,6 +65,7 @@ public:
                          quint32 *size) const;
     // REG_SZ or REG_BINARY; a text is stored with its terminating NUL (added when missing).
     long RegSetValueEx(const HKEY &key, const QString &name, quint32 type, const QByteArray &data);
+    long RegDeleteValue(const HKEY &key, const QString &name);
     // Value `index` in insertion order. `*nameLength` is the name buffer in characters (room for
     // a NUL included) in, the name's length out; `*dataSize` likewise in bytes (may be null
     // together with `data`).

@@ -15,6 +15,7 @@
 #include <QTextLayout>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <cmath>
 
 namespace qv {
 
@@ -73,15 +74,33 @@ QString toDocText(const QString &text)
     return t;
 }
 
+// The Text form of document characters, as toPlainText reads them, with CR LF for each break.
+QString textForm(QString raw)
+{
+    for (QChar &c : raw) {
+        switch (c.unicode()) {
+        case 0xfdd0:
+        case 0xfdd1:
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator: c = u'\n'; break;
+        case QChar::Nbsp: c = u' '; break;
+        default: break;
+        }
+    }
+    if (raw.contains(u'\n'))
+        raw.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return raw;
+}
+
 } // namespace
 
 // Brackets one change made through the control: events are raised when the outermost ends.
 class RichTextBox::EditScope {
 public:
-    explicit EditScope(RichTextBox *b) : m_box(b) { ++b->m_editDepth; }
+    explicit EditScope(RichTextBox *b) : m_box(b), m_alive(b) { ++b->m_editDepth; }
     ~EditScope()
     {
-        if (!m_box)
+        if (!m_alive)
             return;
         if (--m_box->m_editDepth == 0)
             m_box->afterEdit();
@@ -90,7 +109,8 @@ public:
     EditScope &operator=(const EditScope &) = delete;
 
 private:
-    QPointer<RichTextBox> m_box;
+    RichTextBox *m_box;
+    QPointer<QPlainTextEdit> m_alive;
 };
 
 RichTextBox::RichTextBox(QWidget *parent)
@@ -100,9 +120,11 @@ RichTextBox::RichTextBox(QWidget *parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setFont(QFont(QStringLiteral("Courier New"), 10));
     m_model->colours.assign(std::size_t(document()->characterCount()), 0);
-    connect(document(), &QTextDocument::contentsChange, this, &RichTextBox::onContentsChange);
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &RichTextBox::onCursorMoved);
-    connect(this, &QPlainTextEdit::selectionChanged, this, &RichTextBox::onCursorMoved);
+    QPlainTextEdit *edit = this;
+    connect(document(), &QTextDocument::contentsChange, edit,
+            [this](int from, int removed, int added) { onContentsChange(from, removed, added); });
+    connect(edit, &QPlainTextEdit::cursorPositionChanged, edit, [this] { onCursorMoved(); });
+    connect(edit, &QPlainTextEdit::selectionChanged, edit, [this] { onCursorMoved(); });
 }
 
 RichTextBox::~RichTextBox() = default;
@@ -119,8 +141,39 @@ quint32 RichTextBox::fromQColor(const QColor &c)
 
 // ---- model upkeep ----
 
+void RichTextBox::reportTextEdit(int from, int removed, int added)
+{
+    const QTextDocument *doc = document();
+    const int oldLength = m_docLength;
+    const int oldBlocks = m_blockCount;
+    m_docLength = doc->characterCount() - 1;
+    m_blockCount = doc->blockCount();
+    if (!onTextEdit)
+        return;
+    const qsizetype oldTextLength = qsizetype(oldLength) + oldBlocks - 1;
+    // Some reports count the document's closing separator on both sides.
+    const int excess = from + removed - oldLength;
+    if (excess > 0) {
+        removed -= excess;
+        added -= excess;
+    }
+    if (from < 0 || removed < 0 || added < 0 || from + added > m_docLength
+        || oldLength - removed + added != m_docLength) {
+        onTextEdit(0, oldTextLength, Text());
+        return;
+    }
+    QTextCursor c(document());
+    c.setPosition(from);
+    c.setPosition(from + added, QTextCursor::KeepAnchor);
+    const QString raw = c.selectedText();
+    const qsizetype breaksAdded = raw.count(QChar::ParagraphSeparator);
+    const qsizetype breaksRemoved = oldBlocks - m_blockCount + breaksAdded;
+    onTextEdit(toTextPos(from), removed + breaksRemoved, textForm(raw));
+}
+
 void RichTextBox::onContentsChange(int from, int removed, int added)
 {
+    reportTextEdit(from, removed, added);
     auto &cols = m_model->colours;
     const std::size_t f = std::size_t(std::clamp<qsizetype>(from, 0, qsizetype(cols.size())));
     const std::size_t r = std::min(std::size_t(qMax(0, removed)), cols.size() - f);
@@ -153,10 +206,10 @@ void RichTextBox::onContentsChange(int from, int removed, int added)
 
     if (m_editDepth == 0) {
         // A change from outside the control's own entry points: report it once Qt is done.
-        QPointer<RichTextBox> self(this);
-        QTimer::singleShot(0, this, [self]() {
-            if (self && self->m_editDepth == 0 && self->m_textChangedPending)
-                self->afterEdit();
+        QPlainTextEdit *edit = this;
+        QTimer::singleShot(0, edit, [this]() { // not run once the control is gone
+            if (m_editDepth == 0 && m_textChangedPending)
+                afterEdit();
         });
     }
 }
@@ -169,7 +222,7 @@ void RichTextBox::onCursorMoved()
 
 void RichTextBox::afterEdit()
 {
-    QPointer<RichTextBox> self(this);
+    QPointer<QPlainTextEdit> self(this);
     if (m_textChangedPending) {
         m_textChangedPending = false;
         if (onChange)
@@ -246,8 +299,10 @@ void RichTextBox::applyColoursToBlocks(int firstBlock, int lastBlock)
 void RichTextBox::markAllColoursStale()
 {
     ++m_paintStamp;
-    if (!m_redraw)
+    if (!m_redraw) {
+        m_heldAll = true;
         return;
+    }
     viewport()->update();
 }
 
@@ -256,7 +311,29 @@ void RichTextBox::markBlocksStale(int firstBlock, int lastBlock)
     for (QTextBlock b = document()->findBlockByNumber(firstBlock); b.isValid() && b.blockNumber() <= lastBlock;
          b = b.next())
         b.setUserState(-1);
-    viewport()->update();
+    if (!m_redraw) {
+        m_heldFirst = m_heldFirst < 0 ? firstBlock : qMin(m_heldFirst, firstBlock);
+        m_heldLast = qMax(m_heldLast, lastBlock);
+        return;
+    }
+    updateBlocks(firstBlock, lastBlock);
+}
+
+void RichTextBox::updateBlocks(int firstBlock, int lastBlock)
+{
+    // Only the visible ones need painting; the others take their colours when they show.
+    const QPointF offset = contentOffset();
+    const int height = viewport()->height();
+    QRegion region;
+    for (QTextBlock b = firstVisibleBlock(); b.isValid() && b.blockNumber() <= lastBlock; b = b.next()) {
+        const QRectF r = blockBoundingGeometry(b).translated(offset);
+        if (r.top() > height)
+            break;
+        if (b.blockNumber() >= firstBlock)
+            region += QRect(0, int(r.top()), viewport()->width(), int(std::ceil(r.height())) + 1);
+    }
+    if (!region.isEmpty())
+        viewport()->update(region);
 }
 
 void RichTextBox::paintStaleVisibleBlocks()
@@ -287,8 +364,6 @@ void RichTextBox::paintStaleVisibleBlocks()
 
 void RichTextBox::paintEvent(QPaintEvent *e)
 {
-    if (!m_redraw)
-        return;
     paintStaleVisibleBlocks();
     QPlainTextEdit::paintEvent(e);
 }
@@ -298,9 +373,7 @@ void RichTextBox::paintEvent(QPaintEvent *e)
 QString RichTextBox::Text() const
 {
     if (m_textCacheRev != m_revision) {
-        QString t = toPlainText();
-        t.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-        m_textCache = t;
+        m_textCache = textForm(document()->toRawText());
         m_textCacheRev = m_revision;
     }
     return m_textCache;
@@ -311,6 +384,25 @@ qsizetype RichTextBox::textLength() const
     return qsizetype(document()->characterCount() - 1) + qsizetype(document()->blockCount() - 1);
 }
 
+namespace {
+// How much two texts share at the front and, after that, at the back: only the middle between
+// them is replaced, so the scroll position and the colours outside it stay.
+struct CommonEnds {
+    qsizetype front = 0;
+    qsizetype back = 0;
+};
+CommonEnds commonEnds(const QString &a, const QString &b)
+{
+    CommonEnds r;
+    const qsizetype n = qMin(a.size(), b.size());
+    while (r.front < n && a[r.front] == b[r.front])
+        ++r.front;
+    while (r.back < n - r.front && a[a.size() - 1 - r.back] == b[b.size() - 1 - r.back])
+        ++r.back;
+    return r;
+}
+} // namespace
+
 void RichTextBox::setText(const QString &text)
 {
     EditScope scope(this);
@@ -319,13 +411,7 @@ void RichTextBox::setText(const QString &text)
     if (plain == old)
         return;
     const int v = vScroll(), h = hScroll();
-    qsizetype p = 0;
-    const qsizetype n = qMin(plain.size(), old.size());
-    while (p < n && plain[p] == old[p])
-        ++p;
-    qsizetype s = 0;
-    while (s < n - p && plain[plain.size() - 1 - s] == old[old.size() - 1 - s])
-        ++s;
+    const auto [p, s] = commonEnds(plain, old);
     replaceDocRange(int(p), int(old.size() - s), plain.mid(p, plain.size() - p - s), nullptr);
     QTextCursor c(document());
     c.setPosition(0);
@@ -380,13 +466,7 @@ void RichTextBox::setTextRTF(const QString &rtfText)
         return;
     }
     const int v = vScroll(), h = hScroll();
-    qsizetype a = 0;
-    const qsizetype n = qMin(p.text.size(), old.size());
-    while (a < n && p.text[a] == old[a])
-        ++a;
-    qsizetype s = 0;
-    while (s < n - a && p.text[p.text.size() - 1 - s] == old[old.size() - 1 - s])
-        ++s;
+    const auto [a, s] = commonEnds(p.text, old);
     m_model->table = p.table;
     m_model->formats.clear();
     replaceDocRange(int(a), int(old.size() - s), p.text.mid(a, p.text.size() - a - s), nullptr);
@@ -606,9 +686,26 @@ void RichTextBox::setFontCharset(int charset)
 
 // ---- input gate ----
 
-void RichTextBox::setEnabled(bool on)
+void RichTextBox::setInputEnabled(bool on)
 {
     m_enabled = on;
+}
+
+void RichTextBox::setWordWrap(bool on)
+{
+    setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+}
+
+QRect RichTextBox::positionRect(qsizetype textPos) const
+{
+    QTextCursor c(document());
+    c.setPosition(toDocPos(textPos));
+    return cursorRect(c);
+}
+
+qsizetype RichTextBox::positionAt(const QPoint &point) const
+{
+    return toTextPos(cursorForPosition(point).position());
 }
 
 // ---- redraw and scroll ----
@@ -618,9 +715,16 @@ void RichTextBox::setRedraw(bool on)
     if (m_redraw == on)
         return;
     m_redraw = on;
-    setUpdatesEnabled(on);
-    if (on)
+    if (!on)
+        return;
+    // What the colours changed meanwhile is painted now, and nothing else: the text itself
+    // was never hidden (colouring changes no text, and between two yields it is whole).
+    if (m_heldAll)
         viewport()->update();
+    else if (m_heldFirst >= 0)
+        updateBlocks(m_heldFirst, m_heldLast);
+    m_heldAll = false;
+    m_heldFirst = m_heldLast = -1;
 }
 
 qsizetype RichTextBox::firstVisibleLine() const
@@ -699,15 +803,29 @@ int RichTextBox::lineEndColourIndex(qsizetype line) const
 QString RichTextBox::textFromLine(qsizetype line) const
 {
     const QTextDocument *doc = document();
-    QTextBlock b = doc->findBlockByNumber(int(qMax<qsizetype>(0, line)));
-    QString out;
+    const QTextBlock b = doc->findBlockByNumber(int(qMax<qsizetype>(0, line)));
     if (!b.isValid())
-        return out;
-    out.reserve(qsizetype(doc->characterCount() - b.position()) + 2 * qsizetype(doc->blockCount() - b.blockNumber()));
-    for (; b.isValid(); b = b.next()) {
-        out += b.text();
-        out += QLatin1String("\r\n");
+        return QString();
+    // The raw text is one copy out of the document's buffer (block by block costs far more):
+    // the blocks with a paragraph separator between them, which becomes CR LF.
+    const QString raw = doc->toRawText();
+    const qsizetype from = qMin(qsizetype(b.position()), raw.size());
+    const qsizetype lines = doc->blockCount() - b.blockNumber();
+    QString out(raw.size() - from + lines + 2, Qt::Uninitialized);
+    const QChar *s = raw.constData();
+    QChar *d = out.data();
+    qsizetype k = 0;
+    for (qsizetype i = from; i < raw.size(); ++i) {
+        if (s[i] == QChar::ParagraphSeparator) {
+            d[k++] = QLatin1Char('\r');
+            d[k++] = QLatin1Char('\n');
+        } else {
+            d[k++] = s[i];
+        }
     }
+    d[k++] = QLatin1Char('\r'); // the last line's (the raw text leaves it out)
+    d[k++] = QLatin1Char('\n');
+    out.truncate(k);
     return out;
 }
 
@@ -776,7 +894,7 @@ void RichTextBox::setBlockColours(int block, const std::vector<quint32> &colours
 
 void RichTextBox::keyPressEvent(QKeyEvent *e)
 {
-    QPointer<RichTextBox> self(this);
+    QPointer<QPlainTextEdit> self(this);
     int code = keyCodeOf(*e);
     const int shift = shiftStateOf(*e);
     if (!m_enabled) {
@@ -843,7 +961,7 @@ void RichTextBox::keyReleaseEvent(QKeyEvent *e)
     }
     int code = keyCodeOf(*e);
     if (onKeyUp) {
-        QPointer<RichTextBox> self(this);
+        QPointer<QPlainTextEdit> self(this);
         onKeyUp(code, shiftStateOf(*e));
         if (!self)
             return;
@@ -868,7 +986,7 @@ void RichTextBox::mousePressEvent(QMouseEvent *e)
         e->accept();
         return;
     }
-    QPointer<RichTextBox> self(this);
+    QPointer<QPlainTextEdit> self(this);
     if (onMouseDown) {
         const QPoint p = e->position().toPoint();
         onMouseDown(buttonOf(e->button()), shiftStateOf(e->modifiers()), p.x(), p.y());
@@ -886,7 +1004,7 @@ void RichTextBox::mouseReleaseEvent(QMouseEvent *e)
         e->accept();
         return;
     }
-    QPointer<RichTextBox> self(this);
+    QPointer<QPlainTextEdit> self(this);
     {
         EditScope scope(this);
         QPlainTextEdit::mouseReleaseEvent(e);

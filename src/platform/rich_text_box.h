@@ -5,7 +5,11 @@
 //
 // Positions (SelStart, SelLength, line starts) are 0-based and count a line break as two
 // characters, as Text (CR LF) does; a position inside a CR LF pair snaps before the CR.
-// TextRTF/SelRTF speak the RTF dialect the colouring passes rely on (see rtf_writer.h).
+// TextRTF/SelRTF speak the RTF dialect the colouring passes rely on (see rtf_dialect.h).
+//
+// The control owns its Qt editor: the editor's own API is not reachable from outside, so every
+// change of the text goes through the functions below and raises its events. widget() is the
+// control as a widget (layout, focus, events sent to it).
 //
 // Events are raised synchronously, in the order of the original control: KeyDown, KeyPress,
 // (the edit), Change, SelChange, KeyUp. Setters raise Change only when the text really changes
@@ -23,11 +27,30 @@ namespace qv {
 
 class RichTextModel;
 
-class RichTextBox : public QPlainTextEdit {
+class RichTextBox : private QPlainTextEdit {
     Q_OBJECT
 public:
     explicit RichTextBox(QWidget *parent = nullptr);
     ~RichTextBox() override;
+
+    // ---- the control as a widget ----
+    QWidget *widget() { return this; }
+    const QWidget *widget() const { return this; }
+    QWidget *viewport() const { return QPlainTextEdit::viewport(); }
+    using QWidget::font;
+    using QWidget::hasFocus;
+    using QWidget::height;
+    using QWidget::hide;
+    using QWidget::isVisible;
+    using QWidget::resize;
+    using QWidget::setFocus;
+    using QWidget::setFont;
+    using QWidget::setGeometry;
+    using QWidget::show;
+    using QWidget::size;
+    using QWidget::width;
+    // Without a frame (the document window's text area covers the window).
+    void setFrameless() { setFrameShape(QFrame::NoFrame); }
 
     // ---- events (one handler each; the document window hooks them) ----
     std::function<void()> onChange;
@@ -39,6 +62,10 @@ public:
     std::function<void(int button, int shift, int x, int y)> onMouseDown;
     std::function<void(int button, int shift, int x, int y)> onMouseUp;
     std::function<void()> onClick;
+    // Every change of the text as it happens, before Change: `removed` characters at `pos`
+    // became `added` (Text positions and characters). A report that does not fit the text
+    // before it names the whole text.
+    std::function<void(qsizetype pos, qsizetype removed, const QString &added)> onTextEdit;
 
     // ---- text ----
     QString Text() const;                     // line breaks as CR LF; cached per revision
@@ -83,14 +110,20 @@ public:
     void setFontCharset(int charset);
 
     // ---- input gate ----
-    // Disabled, the control keeps its focus and looks the same but takes no input; Esc still
-    // reaches the key handlers (so a running pass can be cancelled). Hides QWidget's own.
+    // Enabled is the control's own: disabled, the control keeps its focus and looks the same
+    // but takes no input; Esc still reaches the key handlers (so a running pass can be
+    // cancelled). The widget itself stays enabled.
     bool Enabled() const { return m_enabled; }
-    bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool on);
+    void setInputEnabled(bool on);
+
+    // ---- wrapping ----
+    bool wordWrap() const { return lineWrapMode() == QPlainTextEdit::WidgetWidth; }
+    void setWordWrap(bool on);
 
     // ---- redraw and scroll ----
-    void setRedraw(bool on);                  // off: nothing is painted until it is on again
+    // Off: colour changes are held back from the screen; on again, the lines they touched
+    // are painted (and only those).
+    void setRedraw(bool on);
     bool redraw() const { return m_redraw; }
     qsizetype firstVisibleLine() const;
     void setFirstVisibleLine(qsizetype line);
@@ -109,6 +142,15 @@ public:
     // ---- position mapping between Text positions and Qt document positions ----
     qsizetype toTextPos(int docPos) const;
     int toDocPos(qsizetype textPos) const;
+    // The document, to read (its blocks carry the lines); changes go through the control.
+    const QTextDocument &textDocument() const { return *document(); }
+
+    // ---- geometry (viewport pixels) ----
+    // Where the character at a Text position (or the caret) is drawn.
+    QRect positionRect(qsizetype textPos) const;
+    QRect caretRect() const { return cursorRect(); }
+    // The Text position nearest to a point of the viewport.
+    qsizetype positionAt(const QPoint &point) const;
 
     // ---- colours ----
     // The colour table as the last RTF set it (entry 0 the default text colour).
@@ -167,6 +209,7 @@ private:
     class EditScope;
 
     void onContentsChange(int from, int removed, int added);
+    void reportTextEdit(int from, int removed, int added);
     void onCursorMoved();
     void afterEdit();                          // raises Change/SelChange for finished edits
     void raiseSelChangeIfMoved();
@@ -174,6 +217,7 @@ private:
     void applyColoursToBlocks(int firstBlock, int lastBlock);
     void markAllColoursStale();
     void markBlocksStale(int firstBlock, int lastBlock);
+    void updateBlocks(int firstBlock, int lastBlock); // the visible ones among them
     void paintStaleVisibleBlocks();
     void setWholeFont(const QFont &f);
     int ensureColourIndex(quint32 colour);
@@ -181,6 +225,9 @@ private:
     std::unique_ptr<RichTextModel> m_model;
     bool m_enabled = true;
     bool m_redraw = true;
+    bool m_heldAll = false;                    // colour changes held back while redraw is off
+    int m_heldFirst = -1;
+    int m_heldLast = -1;
     int m_charset = 0;
     int m_editDepth = 0;
     bool m_textChangedPending = false;
@@ -194,6 +241,9 @@ private:
     mutable quint64 m_rtfCacheRev = 0;
     mutable QString m_rtfCache;
     bool m_mousePressed = false;
+    // The document as the last edit report left it (characters without the closing separator).
+    int m_docLength = 0;
+    int m_blockCount = 1;
 };
 
 } // namespace qv

@@ -1,4 +1,5 @@
 #include "platform/shell_open.h"
+#include "common/declarations.h"
 
 #include "platform/msg_box.h"
 
@@ -118,7 +119,7 @@ void ShellOpen(const QString &Command, QWidget *Frm)
 {
     if (launch(classifyShellCommand(splitShellCommand(Command))))
         return;
-    MsgBox(QStringLiteral("An error occured when trying to execute the command:\r\n\r\n") + Command, MsgBoxIcon::Critical,
+    MsgBox(QStringLiteral("An error occured when trying to execute the command:\r\n\r\n") + messageExcerpt(Command), MsgBoxIcon::Critical,
            QStringLiteral("Error"), Frm);
 }
 

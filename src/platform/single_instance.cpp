@@ -2,11 +2,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QUrl>
+#include <climits>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace qv {
@@ -24,15 +27,62 @@ QString decodeLine(QByteArray line)
         line.chop(1);
     return QString::fromUtf8(QByteArray::fromPercentEncoding(line));
 }
+
+// The longest line a copy can need: a verb and a path of the system's longest, every byte
+// percent-encoded, and its line end.
+constexpr qint64 kMaxLine = 3 * PATH_MAX + 64;
+
+// The user at the other end of a connected socket, or -1 when it cannot be told.
+qint64 peerUid(const QLocalSocket &s)
+{
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (::getsockopt(int(s.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+        return -1;
+    return qint64(cred.uid);
+}
+
+bool peerIsThisUser(const QLocalSocket &s) { return peerUid(s) == qint64(::getuid()); }
+
+// Connects only to a socket of this user: the file is checked before, the peer after.
+bool connectToOwn(QLocalSocket &s, const QString &serverName, int timeoutMs)
+{
+    const QFileInfo fi(serverName);
+    if (QDir::isAbsolutePath(serverName) && fi.exists() && fi.ownerId() != ::getuid())
+        return false;
+    s.connectToServer(serverName);
+    if (!s.waitForConnected(timeoutMs))
+        return false;
+    if (!peerIsThisUser(s)) {
+        s.abort();
+        return false;
+    }
+    return true;
+}
 } // namespace
+
+QString SingleInstance::sessionName()
+{
+    // The desktop session: the Wayland display, else the X display; other sessions of the
+    // same user (another display, a remote desktop) get servers of their own.
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty())
+        display = qEnvironmentVariable("DISPLAY");
+    QString out;
+    for (QChar c : display)
+        out += (c.isLetterOrNumber() && c.unicode() < 0x80) || c == u'.' || c == u'-' ? c : QChar(u'_');
+    return out.isEmpty() ? QStringLiteral("none") : out.left(64);
+}
 
 QString SingleInstance::defaultServerName()
 {
-    const QString name = QStringLiteral("quorvantine-system-%1").arg(::getuid());
-    const QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!dir.isEmpty() && QDir(dir).exists())
-        return QDir(dir).filePath(name);
-    return name; // Qt places it in the temporary folder
+    // Qt's runtime folder is the user's own: it is made with mode 0700 and refused when
+    // another user owns it. Without one there is no name another user could not take first.
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        return QString();
+    return QDir(dir).filePath(
+        QStringLiteral("quorvantine-system-%1-%2").arg(::getuid()).arg(sessionName()));
 }
 
 bool SingleInstance::parseExecute(const QString &command, QString *verb, QString *argument)
@@ -74,6 +124,8 @@ bool SingleInstance::listen()
 {
     if (isListening())
         return true;
+    if (m_name.isEmpty())
+        return false;
     if (!m_server) {
         m_server = new QLocalServer(this);
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
@@ -90,9 +142,10 @@ bool SingleInstance::listen()
 
 bool SingleInstance::isRunning(const QString &serverName, int timeoutMs)
 {
+    if (serverName.isEmpty())
+        return false;
     QLocalSocket s;
-    s.connectToServer(serverName);
-    const bool up = s.waitForConnected(timeoutMs);
+    const bool up = connectToOwn(s, serverName, timeoutMs);
     s.abort();
     return up;
 }
@@ -102,9 +155,10 @@ bool SingleInstance::sendExecute(const QStringList &commands, const QString &ser
 {
     if (acks)
         acks->clear();
+    if (serverName.isEmpty())
+        return false;
     QLocalSocket s;
-    s.connectToServer(serverName);
-    if (!s.waitForConnected(timeoutMs))
+    if (!connectToOwn(s, serverName, timeoutMs))
         return false;
     bool answered = true;
     for (const QString &c : commands) {
@@ -130,6 +184,12 @@ bool SingleInstance::sendExecute(const QStringList &commands, const QString &ser
 void SingleInstance::onNewConnection()
 {
     while (QLocalSocket *sock = m_server->nextPendingConnection()) {
+        if (!peerIsThisUser(*sock)) {
+            sock->abort();
+            sock->deleteLater();
+            continue;
+        }
+        sock->setReadBufferSize(kMaxLine + 1); // no more is ever read ahead of a line end
         connect(sock, &QLocalSocket::readyRead, this, [this, sock]() { onReadyRead(sock); });
         connect(sock, &QLocalSocket::disconnected, sock, &QObject::deleteLater);
         if (sock->bytesAvailable() > 0)
@@ -139,14 +199,29 @@ void SingleInstance::onNewConnection()
 
 void SingleInstance::onReadyRead(QLocalSocket *sock)
 {
+    bool cutOff = false;
     while (sock->canReadLine()) {
-        const QString command = decodeLine(sock->readLine());
+        const QByteArray line = sock->readLine(kMaxLine + 1);
+        if (!line.endsWith('\n')) {
+            cutOff = true; // longer than any name a copy can send
+            break;
+        }
+        const QString command = decodeLine(line);
         QString verb, arg;
-        const bool ok = parseExecute(command, &verb, &arg);
+        bool ok = parseExecute(command, &verb, &arg);
+        if (ok && verb == QLatin1String("FileOpen") && arg.toUtf8().size() >= PATH_MAX)
+            ok = false;
         sock->write(ok ? "ACK\n" : "NAK\n");
         sock->flush();
         if (ok)
             m_pending.emplace_back(verb, arg);
+    }
+    // A peer that sends more than a line without its end is not a copy of this program.
+    if (cutOff || (!sock->canReadLine() && sock->bytesAvailable() > kMaxLine)) {
+        sock->write("NAK\n");
+        disconnect(sock, &QLocalSocket::readyRead, this, nullptr);
+        sock->disconnectFromServer();
+        QTimer::singleShot(1000, sock, [sock] { sock->abort(); }); // one that keeps sending
     }
     if (!m_pending.empty())
         schedule();

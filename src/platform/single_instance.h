@@ -2,7 +2,8 @@
 // Single running copy: the first copy serves the topic "Quorvantine|System" on a local socket
 // that only its own user can reach; a second copy sends its execute strings ("FileOpen:" &
 // path, "BringToFront:") and ends. One line per string (UTF-8); the server answers each with
-// "ACK" or "NAK", as a DDE server acknowledges or refuses.
+// "ACK" or "NAK", as a DDE server acknowledges or refuses. Both ends talk only to a peer of
+// their own user; a line longer than a path can make is refused and its sender cut off.
 //
 // Accepted commands are carried out from the event queue, and only when no modal dialog is
 // open: a command that arrives during a modal dialog waits until it has closed.
@@ -24,8 +25,11 @@ class SingleInstance : public QObject {
 public:
     static constexpr const char *Topic = "Quorvantine|System";
 
-    // The per-user socket: in $XDG_RUNTIME_DIR when set, the name carries the user id.
+    // One socket per user and desktop session, in the user's own runtime folder: the name
+    // carries the user id and the display. "" when there is no such folder.
     static QString defaultServerName();
+    // The display part of the name ("none" without a display).
+    static QString sessionName();
 
     // Checks an execute string: verb before the first ":" (at position 2 or later), argument
     // after it. "FileOpen" with a non-empty argument and "BringToFront" are accepted.

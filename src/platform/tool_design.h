@@ -20,7 +20,9 @@ struct ToolDesign {
     int id = 0;
     bool checkable = false;
     bool visible = true;
-    QKeySequence shortcut;
+    QList<QKeySequence> shortcuts;
+    // Its keys win over the focus widget's claim on them (see Tool::setShortcutFirst).
+    bool shortcutFirst = false;
 };
 
 // One entry of a band: a shared tool, optionally with a caption or tip of its own in this band

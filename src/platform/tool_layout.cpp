@@ -4,6 +4,7 @@
 
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenuBar>
 #include "common/safe_file.h"
@@ -92,7 +93,8 @@ void ToolLayout::resetTool(const ToolDesign &t)
     tool->setCaption(t.caption);
     tool->setToolTip(t.toolTip);
     tool->setVisible(t.visible);
-    tool->setShortcut(t.shortcut);
+    tool->setShortcuts(t.shortcuts);
+    tool->setShortcutFirst(t.shortcutFirst);
     tool->setLiteralCaption(false);
     if (t.id != 0)
         tool->setId(t.id);
@@ -234,13 +236,11 @@ bool ToolLayout::saveToFile(const QString &path) const
 
 bool ToolLayout::loadFromFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
     // A layout file is small; anything large is not one of ours.
-    if (file.size() > 4 * 1024 * 1024)
+    if (QFileInfo(path).size() > 4 * 1024 * 1024)
         return false;
-    return restore(file.readAll());
+    QByteArray bytes;
+    return readWholeFile(path, &bytes) && restore(bytes);
 }
 
 void ToolLayout::fillCustomizeMenu()

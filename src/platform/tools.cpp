@@ -1,8 +1,11 @@
 #include "platform/tools.h"
 
 #include <QAction>
+#include <algorithm>
+#include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -76,8 +79,24 @@ void Tool::setToolTip(const QString &tip)
 
 void Tool::setShortcut(const QKeySequence &keys)
 {
-    m_shortcut = keys;
+    setShortcuts(keys.isEmpty() ? QList<QKeySequence>() : QList<QKeySequence>{keys});
+}
+
+void Tool::setShortcuts(const QList<QKeySequence> &keys)
+{
+    m_shortcuts = keys;
     sync();
+}
+
+void Tool::setShortcutFirst(bool on)
+{
+    m_shortcutFirst = on;
+    if (on && !m_control->m_watchingKeys) {
+        // The focus widget is asked about a key before the shortcuts are: watch every
+        // widget of the host, whichever has the focus.
+        m_control->m_watchingKeys = true;
+        qApp->installEventFilter(m_control);
+    }
 }
 
 void Tool::setIcon(const QIcon &icon)
@@ -109,7 +128,7 @@ void Tool::sync()
     m_action->setEnabled(m_enabled);
     m_action->setCheckable(m_checked);
     m_action->setChecked(m_checked);
-    m_action->setShortcut(m_shortcut);
+    m_action->setShortcuts(m_shortcuts);
     m_action->setIcon(m_icon);
     // Hidden tools keep their shortcut off as well.
     m_action->setVisible(m_visible);
@@ -207,7 +226,7 @@ void BandItem::sync()
     m_action->setCheckable(m_tool->Checked());
     m_action->setChecked(m_tool->Checked());
     m_action->setIcon(m_tool->Icon());
-    m_action->setShortcut(m_tool->Shortcut());
+    m_action->setShortcuts(m_tool->Shortcuts());
     m_action->setVisible(m_tool->Visible());
     if (m_band->kind() == BandKind::Tabs)
         m_band->rebuildTabs();
@@ -546,10 +565,28 @@ void ToolControl::clicked(Tool *tool)
     emit RefocusDocument();
 }
 
+bool ToolControl::claimedByTool(const QKeyEvent &key) const
+{
+    const QKeySequence pressed(key.keyCombination());
+    for (Tool *t : m_tools)
+        if (t->ShortcutFirst() && t->Enabled() && t->Visible() && t->Shortcuts().contains(pressed))
+            return true;
+    return false;
+}
+
 bool ToolControl::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Left unclaimed, the key goes on to the host's shortcuts and fires the tool.
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (w && w->window() == m_host && claimedByTool(*static_cast<QKeyEvent *>(event))) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
     auto *tb = qobject_cast<QToolBar *>(watched);
-    if (!tb)
+    if (!tb || std::none_of(m_bands.begin(), m_bands.end(), [tb](Band *b) { return b->toolBar() == tb; }))
         return false;
     if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove) {
         auto *de = static_cast<QDropEvent *>(event);

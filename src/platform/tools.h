@@ -14,6 +14,7 @@
 
 #include <QIcon>
 #include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -21,6 +22,7 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QMainWindow;
 class QMenu;
 class QMenuBar;
@@ -57,8 +59,15 @@ public:
     void setToolTip(const QString &tip);
     QVariant Tag() const { return m_tag; }
     void setTag(const QVariant &tag) { m_tag = tag; }
-    QKeySequence Shortcut() const { return m_shortcut; }
+    // The first of the tool's shortcuts (empty when none); setShortcut makes it the only one.
+    QKeySequence Shortcut() const { return m_shortcuts.value(0); }
     void setShortcut(const QKeySequence &keys);
+    QList<QKeySequence> Shortcuts() const { return m_shortcuts; }
+    void setShortcuts(const QList<QKeySequence> &keys);
+    // When on, the tool's shortcuts win over the focus widget's own use of the same keys
+    // while the tool is enabled (keys the widget claims but that the program handles itself).
+    bool ShortcutFirst() const { return m_shortcutFirst; }
+    void setShortcutFirst(bool on);
     QIcon Icon() const { return m_icon; }
     void setIcon(const QIcon &icon);
     // When on, "&" in the caption is shown as it stands (captions built from data).
@@ -90,7 +99,8 @@ private:
     QString m_caption;
     QString m_toolTip;
     QVariant m_tag;
-    QKeySequence m_shortcut;
+    QList<QKeySequence> m_shortcuts;
+    bool m_shortcutFirst = false;
     QIcon m_icon;
     QAction *m_action = nullptr;
 };
@@ -263,8 +273,11 @@ private:
     friend class Band;
     friend class BandItem;
     void clicked(Tool *tool);
+    // True when a key the focus widget would claim belongs to a ShortcutFirst tool.
+    bool claimedByTool(const QKeyEvent &key) const;
 
     QMainWindow *m_host;
+    bool m_watchingKeys = false;
     std::vector<Tool *> m_tools;
     std::vector<Band *> m_bands;
 };

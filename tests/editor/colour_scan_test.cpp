@@ -53,12 +53,12 @@ TEST_F(ScanFixture, ColoursKeepsTextSelectionAndScrollAndRestoresStatus)
     const QString text = big();
     box.setText(text);
     box.setSelection(500, 4);
-    box.verticalScrollBar()->setValue(300);
+    box.setVScroll(300);
     EXPECT_EQ(ColourScan(box, rules, ctx), ColourScanResult::Done);
     EXPECT_EQ(box.Text(), text);
     EXPECT_EQ(box.SelStart(), 500);
     EXPECT_EQ(box.SelLength(), 4);
-    EXPECT_EQ(box.verticalScrollBar()->value(), 300);
+    EXPECT_EQ(box.vScroll(), 300);
     EXPECT_EQ(status.front(), QStringLiteral("Syntax Highlighting... [0% done]  (Esc to cancel)"));
     EXPECT_EQ(status.back(), QString());
     EXPECT_FALSE(simple);
@@ -79,7 +79,7 @@ TEST_F(ScanFixture, EscKeepsTheSpansSoFar)
     ScopedYield yield([&](YieldMode) {
         QApplication::processEvents();
         if (++yields == 3) // the first yield is the freeze's own
-            QTest::keyClick(&box, Qt::Key_Escape);
+            QTest::keyClick(box.widget(), Qt::Key_Escape);
     });
     box.onKeyDown = [&](int &k, int) {
         if (k == 27)
@@ -100,10 +100,10 @@ TEST_F(ScanFixture, AnEditDuringThePassIsNotOverwritten)
     int yields = 0;
     ScopedYield yield([&](YieldMode) {
         if (++yields == 2) {
-            box.setEnabled(true);
+            box.setInputEnabled(true);
             box.setSelStart(0);
             box.setSelText(QStringLiteral("new "));
-            box.setEnabled(false);
+            box.setInputEnabled(false);
         }
     });
     EXPECT_EQ(ColourScan(box, rules, ctx), ColourScanResult::Stale);

@@ -30,7 +30,7 @@ TEST_F(CompletionTest, TriggerOpensListWithWordsAndIconsUnderTheCaret)
     const ContextList &list = ContextList::instance();
     EXPECT_NEAR(list.y(), c.top() + QFontMetrics(win->KeysMeasureFont).height(), 2);
     EXPECT_NEAR(list.x() + list.textOffset(), c.left(), 2);
-    EXPECT_EQ(QApplication::focusWidget(), win->TextArea);
+    EXPECT_EQ(QApplication::focusWidget(), win->TextArea->widget());
     EXPECT_FALSE(list.isActiveWindow());
 }
 
@@ -62,7 +62,7 @@ TEST_F(CompletionTest, EachCompletionKeyWritesTheChosenWord)
         QString text;
     };
     auto viaKey = [](Qt::Key k) {
-        return [k](EditingWindowTest &t) { QTest::keyClick(t.win->TextArea, k); };
+        return [k](EditingWindowTest &t) { QTest::keyClick(t.win->TextArea->widget(), k); };
     };
     const Case cases[] = {
         {"Tab", viaKey(Qt::Key_Tab), "x document.writeln"},
@@ -73,7 +73,7 @@ TEST_F(CompletionTest, EachCompletionKeyWritesTheChosenWord)
              const QPoint at = lv->visualItemRect(lv->topLevelItem(1)).center();
              QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, at);
              EXPECT_TRUE(listUp()); // one click only selects
-             EXPECT_EQ(QApplication::focusWidget(), t.win->TextArea);
+             EXPECT_EQ(QApplication::focusWidget(), t.win->TextArea->widget());
              QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, at);
          }, "x document.writeln"},
     };
@@ -208,7 +208,7 @@ TEST_F(CompletionTest, KeysThatReachAPopupGoToTheDocument)
 
     frmToolTip &tip = frmToolTip::instance();
     tip.OwnerWin = win;
-    tip.Form_Load(win->TextArea->font(), win->TextArea);
+    tip.Form_Load(win->TextArea->font(), win->TextArea->widget());
     QTest::keyClicks(&tip, QStringLiteral("xy"));
     EXPECT_EQ(text(), QStringLiteral("document.tixy"));
     tip.Unload();
@@ -269,7 +269,7 @@ TEST_F(CompletionTest, TipOpensAtTheWordAndTypingGoesOn)
     type(QStringLiteral("hi, 2"));
     EXPECT_EQ(text(), QStringLiteral("x = alert(hi, 2"));
     EXPECT_TRUE(tipUp());
-    EXPECT_EQ(QApplication::focusWidget(), win->TextArea);
+    EXPECT_EQ(QApplication::focusWidget(), win->TextArea->widget());
     type(QStringLiteral(")"));
     EXPECT_FALSE(tipUp());
 
@@ -297,7 +297,7 @@ TEST_F(CompletionTest, TipTextIsShownLiterally)
 {
     frmToolTip &tip = frmToolTip::instance();
     tip.OwnerWin = win;
-    tip.Form_Load(win->TextArea->font(), win->TextArea);
+    tip.Form_Load(win->TextArea->font(), win->TextArea->widget());
     tip.setTipText(QStringLiteral("<b>a & b</b>"));
     EXPECT_EQ(tip.tipText()->text(), QStringLiteral("<b>a & b</b>"));
     const QSize small = tip.size();

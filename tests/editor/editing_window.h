@@ -37,8 +37,8 @@ public:
         delete win;
     }
 
-    void type(const QString &s) { QTest::keyClicks(win->TextArea, s); }
-    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(win->TextArea, k, m); }
+    void type(const QString &s) { QTest::keyClicks(win->TextArea->widget(), s); }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(win->TextArea->widget(), k, m); }
     // Text put in place by the program, caret at its end.
     void setText(const QString &t)
     {
@@ -52,7 +52,7 @@ public:
 
     static QRect caretOnScreen(const qv::RichTextBox &ta)
     {
-        const QRect r = ta.cursorRect();
+        const QRect r = ta.caretRect();
         return QRect(ta.viewport()->mapToGlobal(r.topLeft()), r.size());
     }
     static bool listUp()

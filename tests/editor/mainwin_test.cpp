@@ -62,7 +62,7 @@ protected:
     void type(Mainwin *w, const QString &text)
     {
         w->TextArea->setFocus();
-        QTest::keyClicks(w->TextArea, text);
+        QTest::keyClicks(w->TextArea->widget(), text);
         w->Saved = false;
     }
 
@@ -180,9 +180,9 @@ TEST_F(MainwinTest, TypedTextIsSavedWithTheScriptsOwnLineEnds)
     writeBytes(path("lf.sh"), "one\ntwo\n");
     Mainwin *w = newWindow();
     w->OpenFile(path("lf.sh"));
-    w->TextArea->moveCursor(QTextCursor::End);
+    w->TextArea->setSelStart(w->TextArea->textLength());
     type(w, "three");
-    QTest::keyClick(w->TextArea, Qt::Key_Return);
+    QTest::keyClick(w->TextArea->widget(), Qt::Key_Return);
     ASSERT_TRUE(w->SaveFile(w->CurFileName));
     EXPECT_EQ(readBytes(path("lf.sh")), QByteArray("one\ntwo\nthree\n"));
     EXPECT_TRUE(w->Saved);
@@ -228,7 +228,7 @@ TEST_F(MainwinTest, ClosePromptAnswers)
         Mainwin *w = newWindow();
         if (c.named)
             w->OpenFile(file);
-        w->TextArea->moveCursor(QTextCursor::End);
+        w->TextArea->setSelStart(w->TextArea->textLength());
         type(w, "typed");
         if (!c.saveAs.isEmpty())
             frame.saveAnswers.push_back(path(c.saveAs));
@@ -458,12 +458,12 @@ TEST_F(MainwinTest, WordWrapAndEscape)
     Mainwin *w = newWindow();
     w->WordWrap(true);
     EXPECT_TRUE(w->WordWrapOn);
-    EXPECT_EQ(w->TextArea->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_TRUE(w->TextArea->wordWrap());
     w->WordWrap(false);
-    EXPECT_EQ(w->TextArea->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_FALSE(w->TextArea->wordWrap());
 
     w->HighlightRunning = true;
-    QTest::keyClick(w->TextArea, Qt::Key_Escape);
+    QTest::keyClick(w->TextArea->widget(), Qt::Key_Escape);
     EXPECT_FALSE(w->HighlightRunning);
 }
 

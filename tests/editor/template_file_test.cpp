@@ -4,11 +4,32 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <deque>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace qv;
 
 namespace {
+
+// Records the reader's messages and answers them from a script; once it runs out the answer is
+// to go on.
+struct Messages {
+    std::vector<TemplateMessage> seen;
+    std::deque<bool> answers;
+    DocumentReadOptions options(DocumentReadOptions o = {})
+    {
+        o.report = [this](const TemplateMessage &m) {
+            seen.push_back(m);
+            if (answers.empty())
+                return true;
+            const bool a = answers.front();
+            answers.pop_front();
+            return a;
+        };
+        return o;
+    }
+};
 
 QString crlf(const char *text)
 {
@@ -83,13 +104,13 @@ const char *kSample =
 
 TEST(TemplateReader, DocumentReaderFillsTheModel)
 {
-    ScriptedMsgBox box;
+    Messages messages;
     TemplateModel m;
     DocumentReadOptions o;
     int names = 0;
     o.nameRead = [&] { ++names; };
-    ASSERT_EQ(readDocumentTemplate(crlf(kSample), m, o), TemplateRead::Completed);
-    EXPECT_TRUE(box.calls().empty()) << box.calls()[0].prompt.toStdString();
+    ASSERT_EQ(readDocumentTemplate(crlf(kSample), m, messages.options(o)), TemplateRead::Completed);
+    EXPECT_TRUE(messages.seen.empty()) << messages.seen[0].prompt.toStdString();
 
     EXPECT_EQ(m.InitialText, QStringLiteral("N: inside\r\nC: #0000FF\r\nend"));
     EXPECT_EQ(m.TName, QStringLiteral("Sample"));
@@ -147,20 +168,20 @@ TEST(TemplateReader, DocumentReaderFillsTheModel)
 
 TEST(TemplateReader, TipBlankFollowsDelimitersReadSoFar)
 {
-    ScriptedMsgBox box;
+    Messages messages;
     TemplateModel m;
-    readDocumentTemplate(crlf("W: \"a\" 1\n1 \"(\" 0\n\"f(x)\"\nD: )\nW: \"b\" 1\n1 \"(\" 0\n\"g(x)\"\n"), m);
+    readDocumentTemplate(crlf("W: \"a\" 1\n1 \"(\" 0\n\"f(x)\"\nD: )\nW: \"b\" 1\n1 \"(\" 0\n\"g(x)\"\n"), m, messages.options());
     EXPECT_EQ(m.Words.item(QStringLiteral("a")).Actions.item(1).tipText, QStringLiteral("f(x) "));
     EXPECT_EQ(m.Words.item(QStringLiteral("b")).Actions.item(1).tipText, QStringLiteral("g(x)"));
 }
 
 TEST(TemplateReader, NumbersRoundHalvesToEvenAndOptionsApply)
 {
-    ScriptedMsgBox box;
+    Messages messages;
     TemplateModel m;
     readDocumentTemplate(crlf("C: #000001\nL: a 0  2.5 1\nL: b 0  3.5 0\nF: 0\nT: 2\nxy\n"), m,
-                         DocumentReadOptions{true, true, {}});
-    EXPECT_TRUE(box.calls().empty());
+                         messages.options(DocumentReadOptions{true, true, {}, {}}));
+    EXPECT_TRUE(messages.seen.empty());
     EXPECT_EQ(m.ColWords.item(QStringLiteral("a")).Colour, 2);
     EXPECT_TRUE(m.ColWords.item(QStringLiteral("a")).IncludeWord);
     EXPECT_EQ(m.ColWords.item(QStringLiteral("b")).Colour, 4);
@@ -172,12 +193,12 @@ TEST(TemplateReader, NumbersRoundHalvesToEvenAndOptionsApply)
 TEST(TemplateReader, LineEndsOtherThanCrLfReadTheSame)
 {
     for (const char *nl : {"\n", "\r"}) {
-        ScriptedMsgBox box;
+        Messages messages;
         QString text = QStringLiteral("T: 8\nab\ncd\n\nN: x\n");
         text.replace(QLatin1String("\n"), QString::fromLatin1(nl));
         TemplateModel m;
-        readDocumentTemplate(text, m);
-        EXPECT_TRUE(box.calls().empty());
+        readDocumentTemplate(text, m, messages.options());
+        EXPECT_TRUE(messages.seen.empty());
         EXPECT_EQ(m.InitialText, QStringLiteral("ab%1cd%1").arg(QString::fromLatin1(nl)));
         EXPECT_EQ(m.TName, QStringLiteral("x"));
     }
@@ -186,33 +207,41 @@ TEST(TemplateReader, LineEndsOtherThanCrLfReadTheSame)
 TEST(TemplateReader, MessagesAndCancel)
 {
     {
-        ScriptedMsgBox box;   // OK to everything: reading goes on
+        Messages messages;   // OK to everything: reading goes on
         TemplateModel m;
-        EXPECT_EQ(readDocumentTemplate(crlf("Q: what\nF: 5\nN: after\n"), m), TemplateRead::Completed);
-        ASSERT_EQ(box.calls().size(), 2u);
-        EXPECT_EQ(box.calls()[0].prompt, QStringLiteral("Unrezognized Line:\r\n\r\nQ: what"));
-        EXPECT_EQ(box.calls()[0].title, QStringLiteral("Error Loading Template"));
-        EXPECT_EQ(box.calls()[0].buttons, MsgBoxButtons::OKCancel | MsgBoxIcon::Exclamation);
-        EXPECT_EQ(box.calls()[1].prompt, QStringLiteral("Invalid Line:\r\n\r\nF: 5"));
-        EXPECT_EQ(box.calls()[1].buttons, MsgBoxButtons::OKCancel | MsgBoxIcon::Exclamation);
+        EXPECT_EQ(readDocumentTemplate(crlf("Q: what\nF: 5\nN: after\n"), m, messages.options()), TemplateRead::Completed);
+        ASSERT_EQ(messages.seen.size(), 2u);
+        EXPECT_EQ(messages.seen[0].prompt, QStringLiteral("Unrezognized Line:\r\n\r\nQ: what"));
+        EXPECT_TRUE(messages.seen[0].canCancel);
+        EXPECT_EQ(messages.seen[1].prompt, QStringLiteral("Invalid Line:\r\n\r\nF: 5"));
+        EXPECT_TRUE(messages.seen[1].canCancel);
         EXPECT_EQ(m.UseFont, 0);
         EXPECT_EQ(m.TName, QStringLiteral("after"));
     }
     {
-        ScriptedMsgBox box;
-        box.queue(MsgBoxResult::Cancel);
+        Messages messages;
+        messages.answers.push_back(false);
         TemplateModel m;
-        EXPECT_EQ(readDocumentTemplate(crlf("N: before\nF: x\nN: after\n"), m), TemplateRead::Cancelled);
-        EXPECT_EQ(box.calls().size(), 1u);
+        EXPECT_EQ(readDocumentTemplate(crlf("N: before\nF: x\nN: after\n"), m, messages.options()), TemplateRead::Cancelled);
+        EXPECT_EQ(messages.seen.size(), 1u);
         EXPECT_EQ(m.TName, QStringLiteral("before"));
     }
     {
-        ScriptedMsgBox box;
-        box.queue(MsgBoxResult::Cancel);
+        Messages messages;
+        messages.answers.push_back(false);
         TemplateModel m;
-        EXPECT_EQ(readDocumentTemplate(crlf("zzz\nN: after\n"), m), TemplateRead::Cancelled);
+        EXPECT_EQ(readDocumentTemplate(crlf("zzz\nN: after\n"), m, messages.options()), TemplateRead::Cancelled);
         EXPECT_EQ(m.TName, QString());
     }
+}
+
+TEST(TemplateReader, WithoutAHandlerReadingGoesOnAndShowsNothing)
+{
+    ScriptedMsgBox box;
+    TemplateModel m;
+    EXPECT_EQ(readDocumentTemplate(crlf("Q: what\nF: 5\nN: after\n"), m), TemplateRead::Completed);
+    EXPECT_EQ(m.TName, QStringLiteral("after"));
+    EXPECT_TRUE(box.calls().empty());
 }
 
 TEST(TemplateReader, BadLinesAreReportedAndSkipped)
@@ -241,10 +270,10 @@ TEST(TemplateReader, BadLinesAreReportedAndSkipped)
         {"F: 2.9\n", 1},
     };
     for (const Case &c : cases) {
-        ScriptedMsgBox box;
+        Messages messages;
         TemplateModel m;
-        EXPECT_EQ(readDocumentTemplate(crlf(c.text), m), TemplateRead::Completed) << c.text;
-        EXPECT_EQ(int(box.calls().size()), c.messages) << c.text;
+        EXPECT_EQ(readDocumentTemplate(crlf(c.text), m, messages.options()), TemplateRead::Completed) << c.text;
+        EXPECT_EQ(int(messages.seen.size()), c.messages) << c.text;
     }
 }
 
@@ -252,32 +281,33 @@ TEST(TemplateReader, TruncatedAndHostileInput)
 {
     {
         // The count runs past the end: what is there becomes the initial text, one message.
-        ScriptedMsgBox box;
+        Messages messages;
         TemplateModel m;
-        readDocumentTemplate(crlf("N: x\nT: 1000000\nabc\n"), m);
+        readDocumentTemplate(crlf("N: x\nT: 1000000\nabc\n"), m, messages.options());
         EXPECT_EQ(m.InitialText, QStringLiteral("abc\r\n"));
-        ASSERT_EQ(box.calls().size(), 1u);
-        EXPECT_EQ(box.calls()[0].prompt, QStringLiteral("Invalid Line:\r\n\r\nT: 1000000"));
+        ASSERT_EQ(messages.seen.size(), 1u);
+        EXPECT_EQ(messages.seen[0].prompt, QStringLiteral("Invalid Line:\r\n\r\nT: 1000000"));
     }
     {
-        ScriptedMsgBox box;
+        Messages messages;
         TemplateModel m;
         const QString full = crlf(kSample);
         for (qsizetype cut = 0; cut < full.size(); cut += 7)
-            readDocumentTemplate(full.left(cut), m);   // must neither crash nor hang
+            readDocumentTemplate(full.left(cut), m, messages.options());   // must neither crash nor hang
         SUCCEED();
     }
     {
         // A binary file: one message, nothing read.
-        ScriptedMsgBox box;
+        Messages messages;
         TemplateModel m;
         QString binary;
         for (int i = 0; i < 4096; ++i)
             binary += QChar((i * 37) % 256);
-        EXPECT_EQ(readDocumentTemplate(binary, m), TemplateRead::Completed);
-        ASSERT_EQ(box.calls().size(), 1u);
-        EXPECT_TRUE(box.calls()[0].prompt.startsWith(QStringLiteral("Unrezognized Line:")));
-        EXPECT_LE(box.calls()[0].prompt.size(), 230);
+        EXPECT_EQ(readDocumentTemplate(binary, m, messages.options()), TemplateRead::Completed);
+        ASSERT_EQ(messages.seen.size(), 1u);
+        EXPECT_TRUE(messages.seen[0].prompt.startsWith(QStringLiteral("Unrezognized Line:")));
+        EXPECT_FALSE(messages.seen[0].canCancel); // nothing was read: there is nothing to stop
+        EXPECT_LE(messages.seen[0].prompt.size(), 230);
         EXPECT_EQ(m.Words.count() + m.ColWords.count() + m.Colours.count(), 0);
     }
 }

@@ -184,7 +184,10 @@ TEST(TemplateModel, CancelOnAReaderMessageIsReported)
     box.queue(MsgBoxResult::Cancel);
     TemplateModel m;
     EXPECT_EQ(SetTemplateModel(m, def, optionsIn(tmp.path())), TemplateLoad::Cancelled);
-    EXPECT_EQ(box.calls().size(), 1u);
+    ASSERT_EQ(box.calls().size(), 1u);
+    EXPECT_EQ(box.calls()[0].prompt, QStringLiteral("Invalid Line:\r\n\r\nF: 9"));
+    EXPECT_EQ(box.calls()[0].title, QStringLiteral("Error Loading Template"));
+    EXPECT_EQ(box.calls()[0].buttons, MsgBoxButtons::OKCancel | MsgBoxIcon::Exclamation);
     EXPECT_EQ(m.TName, QStringLiteral("Bad"));
 
     // a binary file given as a template: one message, the load completes with nothing in it
@@ -195,7 +198,8 @@ TEST(TemplateModel, CancelOnAReaderMessageIsReported)
     writeFile(bin, bytes);
     box.clear();
     EXPECT_EQ(SetTemplateModel(m, bin, optionsIn(tmp.path())), TemplateLoad::Loaded);
-    EXPECT_EQ(box.calls().size(), 1u);
+    ASSERT_EQ(box.calls().size(), 1u);
+    EXPECT_EQ(box.calls()[0].buttons, MsgBoxButtons::OKOnly | MsgBoxIcon::Exclamation);
     EXPECT_EQ(m.TName, QString());
 }
 

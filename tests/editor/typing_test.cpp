@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QPaintEvent>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -78,21 +81,21 @@ protected:
     {
         for (QChar c : text) {
             win->CharTyped = true;
-            QTest::keyClick(&ta(), c.toLatin1());
+            QTest::keyClick(ta().widget(), c.toLatin1());
             win->UpdateCoOrds();
         }
     }
     void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         win->CharTyped = false;
-        QTest::keyClick(&ta(), key, mods);
+        QTest::keyClick(ta().widget(), key, mods);
         if (key != Qt::Key_Return && key != Qt::Key_Backspace)
             win->UpdateCoOrds();
     }
     void enter()
     {
         win->CharTyped = true; // Enter types a character
-        QTest::keyClick(&ta(), Qt::Key_Return);
+        QTest::keyClick(ta().widget(), Qt::Key_Return);
         win->UpdateCoOrds();
     }
     void caretTo(qsizetype line, qsizetype col)
@@ -189,7 +192,7 @@ TEST_F(Typing, SelectionSpanningLinesReplacedByPasteIsColouredAtOnce)
     EXPECT_EQ(panel("CoOrds"), "Selected: 2 lines");
     QApplication::clipboard()->setText("dim 1\ndim 2");
     win->CharTyped = true;
-    QTest::keyClick(&ta(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(ta().widget(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(ta().Text(), "a\r\ndim 1\r\ndim 2\r\nd");
     EXPECT_EQ(paint(2), "rrr..");
     EXPECT_EQ(paint(3), "rrr..");
@@ -230,7 +233,7 @@ TEST_F(Typing, ClickingAwayFromEditedLineRecolours)
     type("dim");
     ASSERT_EQ(win->PendingLine, 3);
     ASSERT_TRUE(win->CharTyped);
-    const QRect r = ta().cursorRect(QTextCursor(ta().document()->findBlockByNumber(0)));
+    const QRect r = ta().positionRect(ta().lineStart(0));
     QTest::mouseClick(ta().viewport(), Qt::LeftButton, Qt::NoModifier, r.center() + QPoint(2, 0));
     QApplication::processEvents();
     EXPECT_FALSE(win->CharTyped) << "a mouse press clears CharTyped";
@@ -474,7 +477,7 @@ TEST_F(Typing, TypedLineByLineMatchesWholeDocumentPass)
 TEST_F(Typing, RightClickMovesCaretOnlyWithoutSelection)
 {
     setText("abc\ndefgh");
-    const QRect r = ta().cursorRect(QTextCursor(ta().document()->findBlockByNumber(1)));
+    const QRect r = ta().positionRect(ta().lineStart(1));
     const double x = (r.center().x() + 1) * win->TwipsX, y = r.center().y() * win->TwipsY;
 
     ta().setSelection(1, 2);
@@ -529,4 +532,50 @@ TEST_F(Typing, SpanWithoutEndOnItsLineColoursTheRestAsTheWholePass)
             ASSERT_EQ(typed[l], whole[l]) << c.name << ", line " << l + 1 << ": " << qPrintable(ta().lineText(l));
         EXPECT_EQ(whole[int(c.line) + 1], QString(ta().lineLength(c.line + 1), 'b')) << c.name << ": in the span";
     }
+}
+
+namespace {
+// Collects what is painted of a widget.
+class PaintSpy : public QObject {
+public:
+    explicit PaintSpy(QWidget *w) { w->installEventFilter(this); }
+    QRegion painted;
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent *>(e)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+} // namespace
+
+// Colouring a line again paints that line, not the whole text area nor its scroll bars.
+TEST_F(Typing, LineColouringRepaintsOnlyTheLinesItChanged)
+{
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QStringLiteral("dim a%1 = b").arg(i);
+    setText(lines.join("\r\n"));
+    win->resize(500, 400);
+    QApplication::processEvents();
+    caretTo(10, 0);
+    type("dim ");
+    QApplication::processEvents();
+    ASSERT_EQ(paint(10).left(3), "...") << "the edited line shows without colour";
+
+    PaintSpy area(ta().viewport());
+    PaintSpy bar(qobject_cast<QAbstractScrollArea *>(ta().widget())->verticalScrollBar());
+    press(Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(paint(10).left(8), "rrr.rrr.");
+    const int lineHeight = QFontMetrics(ta().font()).lineSpacing();
+    EXPECT_GT(area.paints, 0);
+    EXPECT_LE(area.painted.boundingRect().height(), 3 * lineHeight + 4)
+        << "painted " << area.painted.boundingRect().height() << " of " << ta().viewport()->height();
+    EXPECT_EQ(bar.paints, 0);
 }

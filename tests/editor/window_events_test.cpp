@@ -19,9 +19,7 @@ namespace {
 // Left click in the text area at a text position, as the mouse would.
 void clickAt(RichTextBox *ta, qsizetype pos)
 {
-    QTextCursor c = ta->textCursor();
-    c.setPosition(ta->toDocPos(pos));
-    const QRect r = ta->cursorRect(c);
+    const QRect r = ta->positionRect(pos);
     QTest::mouseClick(ta->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(r.left(), r.center().y()));
 }
 
@@ -78,7 +76,7 @@ TEST_F(WindowEventsTest, ActivationShowsTheActivatedWindowsCaretAndSize)
     setCaret(6); // line 2, after "t"
     auto *other = new Mainwin(frame);
     ASSERT_TRUE(other->SetTemplate(qvtest::dataDir() + QStringLiteral("/completion.def"), true));
-    QTest::keyClicks(other->TextArea, QStringLiteral("abc"));
+    QTest::keyClicks(other->TextArea->widget(), QStringLiteral("abc"));
 
     StatusBar &bar = frame.frameStatusBar();
     other->windowActivated();
@@ -102,13 +100,13 @@ TEST_F(WindowEventsTest, FreezeGatesInputKeepsFocusAndPutsSelectionBack)
     bool enabledInYield = true;
     ScopedYield yield([&](YieldMode) {
         ++yields;
-        enabledInYield = win->TextArea->isEnabled();
+        enabledInYield = win->TextArea->Enabled();
     });
 
     win->Freeze(2);
     EXPECT_EQ(yields, 1);
     EXPECT_FALSE(enabledInYield);
-    EXPECT_FALSE(win->TextArea->isEnabled());
+    EXPECT_FALSE(win->TextArea->Enabled());
     EXPECT_TRUE(win->TextArea->hasFocus());
     EXPECT_TRUE(win->TextArea->isVisible());
     type(QStringLiteral("zz"));
@@ -116,7 +114,7 @@ TEST_F(WindowEventsTest, FreezeGatesInputKeepsFocusAndPutsSelectionBack)
 
     win->TextArea->setSelection(0, 0);
     win->Freeze(1);
-    EXPECT_TRUE(win->TextArea->isEnabled());
+    EXPECT_TRUE(win->TextArea->Enabled());
     EXPECT_TRUE(win->TextArea->redraw());
     EXPECT_EQ(caret(), 3);
     EXPECT_EQ(selLength(), 4);
@@ -132,12 +130,12 @@ TEST_F(WindowEventsTest, LineColouringRunsFrozen)
     bool enabledInYield = true;
     ScopedYield yield([&](YieldMode) {
         ++yields;
-        enabledInYield = enabledInYield && win->TextArea->isEnabled();
+        enabledInYield = enabledInYield && win->TextArea->Enabled();
     });
     win->ColourLines(1, 1);
     EXPECT_EQ(yields, 1);
     EXPECT_FALSE(enabledInYield);
-    EXPECT_TRUE(win->TextArea->isEnabled());
+    EXPECT_TRUE(win->TextArea->Enabled());
     EXPECT_EQ(textlines::lineColours(*win->TextArea, 0).front(), win->Colours.item(1));
     EXPECT_EQ(text(), QStringLiteral("document x"));
 }

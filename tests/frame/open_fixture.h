@@ -45,8 +45,12 @@ protected:
     {
         ASSERT_TRUE(m_home.isValid());
         ASSERT_TRUE(m_docs.isValid());
+        ASSERT_TRUE(m_config.isValid());
         m_oldHome = qgetenv("QUORVANTINE_HOME");
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
         qputenv("QUORVANTINE_HOME", m_home.path().toUtf8());
+        // The registry file of every frame the test starts.
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
         qv::resetSettings();
         qv::fileInfos().clear();
     }
@@ -58,6 +62,10 @@ protected:
             qunsetenv("QUORVANTINE_HOME");
         else
             qputenv("QUORVANTINE_HOME", m_oldHome);
+        if (m_oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", m_oldConfig);
         qv::fileInfos().clear();
         qv::resetSettings();
     }
@@ -77,7 +85,10 @@ protected:
         for (const QString &name : dir.entryList({"*.def", "*.DEF"}, QDir::Files))
             if (!m_ours.contains(name))
                 dir.remove(name);
+        // The rescan resolves the stored name of the template for new documents again.
+        const QString defNewName = m_frame->DefNewTemplate.Name;
         m_frame->DefNewTemplate = qv::Template();
+        m_frame->DefNewTemplate.Name = defNewName;
         m_frame->PopulateTemplates();
         return *m_frame;
     }
@@ -123,13 +134,17 @@ protected:
     }
 
     QString homePath() const { return m_home.path(); }
+    // The registry file that frames started by the test read and write.
+    QString registryPath() const { return m_config.path() + QStringLiteral("/Quorvantine/registry"); }
     QString docsPath() const { return m_docs.path(); }
     qv::BackWin &frame() { return *m_frame; }
 
     QTemporaryDir m_home;
     QTemporaryDir m_docs;
+    QTemporaryDir m_config;
     QStringList m_ours;
     QByteArray m_oldHome;
+    QByteArray m_oldConfig;
     std::unique_ptr<qv::BackWin> m_frame;
 };
 

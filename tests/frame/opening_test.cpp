@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace qv;
 using qvtest::FrameTest;
@@ -259,13 +260,28 @@ TEST_F(Opening, MissingFileIsReportedAndNothingElseHappens)
     const int before = f.childWindows().size();
     const QString dir = docsPath() + "/folder.aaa";
     ASSERT_TRUE(QDir().mkpath(dir));
-    for (const QString &name : {docsPath() + "/gone.aaa", docsPath() + "/*.aaa", dir}) {
-        SCOPED_TRACE(name.toStdString());
+    const QString fifo = docsPath() + "/pipe.aaa";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString longName = docsPath() + "/" + QString(100000, 'n') + ".aaa";
+    struct Case {
+        QString name, prompt;
+    } cases[] = {
+        {docsPath() + "/gone.aaa", docsPath() + "/gone.aaa does not exist."},
+        {docsPath() + "/*.aaa", docsPath() + "/*.aaa does not exist."},
+        // never read: a FIFO without a writer would block the program
+        {dir, dir + " is not a file that can be opened."},
+        {fifo, fifo + " is not a file that can be opened."},
+        {"/dev/null", "/dev/null is not a file that can be opened."},
+        // a name of any length is shortened in the message
+        {longName, longName.left(200) + "... does not exist."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.left(80).toStdString());
         addScript("real.aaa"); // a wildcard must not find this one
         ScriptedMsgBox box;
-        f.OpenFile(name);
+        f.OpenFile(c.name);
         ASSERT_EQ(box.calls().size(), 1u);
-        EXPECT_EQ(box.calls()[0].prompt, name + " does not exist.");
+        EXPECT_EQ(box.calls()[0].prompt, c.prompt);
         EXPECT_EQ(box.calls()[0].title, "Error opening file...");
         EXPECT_EQ(box.calls()[0].buttons & 0x70, MsgBoxIcon::Critical);
     }

@@ -19,11 +19,14 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
+#include <QStatusBar>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace qv;
 
@@ -53,6 +56,8 @@ protected:
         oldRuntime = qgetenv("XDG_RUNTIME_DIR");
         qputenv("QUORVANTINE_HOME", (home.path() + "/prog").toUtf8());
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+        oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config().toUtf8());
         resetSettings();
         fileInfos().clear();
     }
@@ -66,6 +71,10 @@ protected:
         QCoreApplication::processEvents();
         QDir::setCurrent(oldCwd);
         qunsetenv("QUORVANTINE_HOME");
+        if (oldConfig.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", oldConfig);
         qputenv("XDG_RUNTIME_DIR", oldRuntime);
     }
     BackWin &start(const QStringList &args = {})
@@ -77,9 +86,11 @@ protected:
         return *frame;
     }
     QString prog() const { return home.path() + "/prog"; }
+    QString config() const { return home.path() + "/config"; }
 
     QTemporaryDir home, docs, runtime;
     QString oldCwd;
+    QByteArray oldConfig;
     QByteArray oldRuntime;
     QString instance = QStringLiteral("qv-test-") + QUuid::createUuid().toString(QUuid::Id128);
     std::unique_ptr<BackWin> frame;
@@ -157,11 +168,17 @@ TEST(CommandLineTest, SwitchesAnywhereAndTheRestIsOneFile)
         QStringList args;
         QList<CommandLine::Switch> switches;
         QString file;
+        QStringList unknown = {};
     } cases[] = {
         {{"/NoSubclassing", "/tmp/My Docs/a", "b.txt"}, {CommandLine::NoSubclassing}, "/tmp/My Docs/a b.txt"},
         {{"a.txt", "/ResetSettings"}, {CommandLine::ResetSettings}, "a.txt"},
         {{"/nosubclassing", "/RESETTOOLBARS"}, {CommandLine::NoSubclassing, CommandLine::ResetToolbars}, ""},
-        {{"/Foo"}, {}, "/Foo"},
+        // a mistyped switch is one token of its own; the rest is still the file
+        {{"/Foo"}, {}, "", {"/Foo"}},
+        {{"/Foo", "file.txt"}, {}, "file.txt", {"/Foo"}},
+        {{"my", "/Bar", "file.txt"}, {}, "my file.txt", {"/Bar"}},
+        {{"/tmp/x"}, {}, "/tmp/x"},
+        {{"/tmp"}, {}, "/tmp"}, // names something that exists: not a switch
         {{}, {}, ""},
     };
     for (const Case &c : cases) {
@@ -169,9 +186,8 @@ TEST(CommandLineTest, SwitchesAnywhereAndTheRestIsOneFile)
         const CommandLine cl = CommandLine::parse(c.args);
         EXPECT_EQ(cl.switches, c.switches);
         EXPECT_EQ(cl.fileArgument, c.file);
+        EXPECT_EQ(cl.unknownSwitches, c.unknown);
     }
-    EXPECT_TRUE(CommandLine::parse({"/Foo"}).looksLikeSwitch());
-    EXPECT_FALSE(CommandLine::parse({"/tmp/x"}).looksLikeSwitch());
     EXPECT_EQ(CommandLine::parse({"x.txt"}).resolvedFile("/home/u"), "/home/u/x.txt");
 }
 
@@ -256,7 +272,10 @@ TEST_F(StartupTest, MissingFileAndUnknownSwitchAreReportedAndANewDocumentOpens)
         {{"nothere.txt"}, "\"nothere.txt\" does not exist."},
         {{"/Bogus"}, "'/Bogus' is not a valid command line parameter.  Valid parameters are "
                      "'/ResetSettings', '/ResetToolbars' and '/NoSubclassing'."},
+        {{"pipe"}, "\"pipe\" is not a file that can be opened."},
+        {{"."}, "\".\" is not a file that can be opened."},
     };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(docs.filePath("pipe")).constData(), 0600), 0);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.prompt.toStdString());
         ScriptedMsgBox box;
@@ -333,7 +352,7 @@ TEST_F(StartupTest, ExitStopsAtTheFirstRefusalAndWritesNothing)
     Mainwin *b = f.newDocument();
     Mainwin *c = f.newDocument();
     for (Mainwin *m : {a, b, c}) {
-        m->TextArea->setPlainText("typed");
+        m->TextArea->setText("typed");
         m->Saved = false;
     }
     QFile::remove(prog() + "/FileInfo.ini");
@@ -361,7 +380,7 @@ TEST_F(StartupTest, YesWithCancelledSaveDialogStopsTheExit)
 {
     BackWin &f = start();
     Mainwin *doc = documents(f).first();
-    doc->TextArea->setPlainText("precious");
+    doc->TextArea->setText("precious");
     doc->Saved = false;
     ScriptedMsgBox box;
     ScriptedDialogs dialogs;   // the save dialog is cancelled
@@ -369,5 +388,63 @@ TEST_F(StartupTest, YesWithCancelledSaveDialogStopsTheExit)
     EXPECT_FALSE(f.close());
     QCoreApplication::processEvents();
     ASSERT_EQ(documents(f).size(), 1);
-    EXPECT_EQ(documents(f).first()->TextArea->toPlainText(), "precious");
+    EXPECT_EQ(documents(f).first()->TextArea->Text(), "precious");
+}
+
+TEST_F(StartupTest, AMistypedSwitchIsNamedAndTheFileStillOpens)
+{
+    ASSERT_TRUE(writeFile(docs.filePath("file.sh"), "text\n"));
+    ScriptedMsgBox box;
+    ScriptedDialogs dialogs;
+    BackWin &f = start({"/Foo", "file.sh"});
+    ASSERT_EQ(box.calls().size(), 1u);
+    EXPECT_EQ(box.calls()[0].prompt, invalidParameterMessage("/Foo"));
+    ASSERT_EQ(documents(f).size(), 1);
+    EXPECT_EQ(documents(f).first()->CurFileName, docs.filePath("file.sh"));
+}
+
+// A socket that cannot be made (its path too long for one) leaves a first copy that opens
+// its file and says once that other copies cannot hand theirs over.
+TEST_F(StartupTest, AServerThatCannotListenStillStartsAFirstCopy)
+{
+    ASSERT_TRUE(writeFile(docs.filePath("file.sh"), "text\n"));
+    instance = runtime.path() + "/" + QString(200, 'x');
+    ScriptedMsgBox box;
+    ScriptedDialogs dialogs;
+    BackWin &f = start({"file.sh"});
+    ASSERT_EQ(documents(f).size(), 1);
+    EXPECT_EQ(documents(f).first()->CurFileName, docs.filePath("file.sh"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_TRUE(f.statusBar()->currentMessage().contains("cannot arrive")) << f.statusBar()->currentMessage().toStdString();
+}
+
+// A copy that hands its file over writes nothing: not even the program folder.
+TEST_F(StartupTest, ASecondCopyCreatesNoProgramFolder)
+{
+    QThread server;
+    auto *first = new SingleInstance(instance);
+    first->moveToThread(&server);
+    server.start();
+    bool listening = false;
+    QMetaObject::invokeMethod(first, [&] { listening = first->listen(); }, Qt::BlockingQueuedConnection);
+    ASSERT_TRUE(listening);
+    QStringList received;
+    QObject::connect(first, &SingleInstance::LinkExecute, first,
+                     [&](const QString &verb, const QString &arg) { received << verb + ":" + arg; },
+                     Qt::DirectConnection);
+
+    ASSERT_TRUE(writeFile(docs.filePath("handed.txt"), "x\n"));
+    const QString fresh = home.path() + "/never";
+    qputenv("QUORVANTINE_HOME", fresh.toUtf8());
+    BackWin second;
+    second.setInstanceName(instance);
+    EXPECT_FALSE(second.MDIForm_Load({"handed.txt"}, docs.path()));
+    EXPECT_FALSE(QFileInfo::exists(fresh));
+    EXPECT_FALSE(second.isVisible());
+
+    QMetaObject::invokeMethod(first, [&] { QCoreApplication::processEvents(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(first, [&] { delete first; }, Qt::BlockingQueuedConnection);
+    server.quit();
+    server.wait();
+    EXPECT_EQ(received, (QStringList{"FileOpen:" + docs.filePath("handed.txt"), "BringToFront:"}));
 }

@@ -135,7 +135,7 @@ TEST_F(BoxFixture, SettingRtfOfTheSameTextOnlyRecolours)
         text += QStringLiteral("line %1 of the text\r\n").arg(i);
     box.setText(text);
     box.setSelection(5000, 3);
-    box.verticalScrollBar()->setValue(120);
+    box.setVScroll(120);
     log.attach(box);
     const quint64 rev = box.revision();
     QString rtf = box.TextRTF();
@@ -143,7 +143,7 @@ TEST_F(BoxFixture, SettingRtfOfTheSameTextOnlyRecolours)
     rtf.replace(QStringLiteral("line 7 "), QStringLiteral("\\cf1 line 7\\cf0  "));
     box.setTextRTF(rtf);
     EXPECT_EQ(box.revision(), rev);
-    EXPECT_EQ(box.verticalScrollBar()->value(), 120);
+    EXPECT_EQ(box.vScroll(), 120);
     EXPECT_EQ(box.SelStart(), 5000);
     EXPECT_TRUE(log.events.isEmpty()) << log.events.join(',').toStdString();
     box.setSelection(text.indexOf(QStringLiteral("line 7 ")), 0);
@@ -155,11 +155,11 @@ TEST_F(BoxFixture, TypedKeyRaisesEventsInOrder)
     box.setText(QStringLiteral("ab"));
     box.setSelStart(1);
     log.attach(box);
-    QTest::keyClick(&box, Qt::Key_X);
+    QTest::keyClick(box.widget(), Qt::Key_X);
     EXPECT_EQ(log.events, QStringList({"KeyDown 88", "KeyPress 120", "Change", "SelChange", "KeyUp 88"}));
     EXPECT_EQ(box.Text(), QStringLiteral("axb"));
     log.events.clear();
-    QTest::keyClick(&box, Qt::Key_Return);
+    QTest::keyClick(box.widget(), Qt::Key_Return);
     EXPECT_EQ(log.events, QStringList({"KeyDown 13", "KeyPress 13", "Change", "SelChange", "KeyUp 13"}));
     EXPECT_EQ(box.Text(), QStringLiteral("ax\r\nb"));
     EXPECT_EQ(box.SelStart(), 4);
@@ -178,9 +178,9 @@ TEST_F(BoxFixture, HandlersConsumeKeysBySettingZero)
         else if (a == 'y')
             a = 'Y';
     };
-    QTest::keyClick(&box, Qt::Key_Q);
-    QTest::keyClick(&box, Qt::Key_Z);
-    QTest::keyClick(&box, Qt::Key_Y);
+    QTest::keyClick(box.widget(), Qt::Key_Q);
+    QTest::keyClick(box.widget(), Qt::Key_Z);
+    QTest::keyClick(box.widget(), Qt::Key_Y);
     EXPECT_EQ(box.Text(), QStringLiteral("Yab"));
 }
 
@@ -190,8 +190,8 @@ TEST_F(BoxFixture, KeysWithoutACodeReachTheTextThroughAHandler)
 {
     box.onKeyDown = [](int &, int) {};
     box.onKeyPress = [](int &) {};
-    QTest::keyClicks(&box, QStringLiteral("f(x) !\""));
-    QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_Eacute, QStringLiteral("\u00e9"), Qt::NoModifier);
+    QTest::keyClicks(box.widget(), QStringLiteral("f(x) !\""));
+    QTest::sendKeyEvent(QTest::Click, box.widget(), Qt::Key_Eacute, QStringLiteral("\u00e9"), Qt::NoModifier);
     EXPECT_EQ(box.Text(), QStringLiteral("f(x) !\"\u00e9"));
 }
 
@@ -204,7 +204,7 @@ TEST_F(BoxFixture, PasteOverSelectionInsertsPlainText)
     mime->setHtml(QStringLiteral("<b>bold</b>"));
     QApplication::clipboard()->setMimeData(mime);
     log.attach(box);
-    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(box.widget(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(box.Text(), QStringLiteral("one 2\r\n2 three"));
     EXPECT_EQ(log.events, QStringList({"KeyDown 17", "KeyDown 86", "KeyPress 22", "Change", "SelChange", "KeyUp 86", "KeyUp 17"}));
 }
@@ -241,35 +241,35 @@ TEST_F(BoxFixture, DisabledKeepsFocusBlocksInputAndPassesEsc)
         if (k == 27)
             ++escapes;
     };
-    box.setEnabled(false);
-    QTest::keyClick(&box, Qt::Key_X);
-    QTest::keyClick(&box, Qt::Key_Escape);
+    box.setInputEnabled(false);
+    QTest::keyClick(box.widget(), Qt::Key_X);
+    QTest::keyClick(box.widget(), Qt::Key_Escape);
     QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, QPoint(50, 5));
     EXPECT_EQ(box.Text(), QStringLiteral("abc"));
     EXPECT_EQ(escapes, 1);
     EXPECT_TRUE(box.hasFocus());
-    EXPECT_TRUE(box.QWidget::isEnabled());
-    box.setEnabled(true);
-    QTest::keyClick(&box, Qt::Key_X);
+    EXPECT_TRUE(box.widget()->isEnabled());
+    box.setInputEnabled(true);
+    QTest::keyClick(box.widget(), Qt::Key_X);
     EXPECT_EQ(box.Text(), QStringLiteral("xabc"));
 }
 
 TEST_F(BoxFixture, ColouringLeavesTextUndoAndModifiedFlagAlone)
 {
     box.setText(QStringLiteral("alpha beta"));
-    box.document()->setModified(false);
+    const_cast<QTextDocument &>(box.textDocument()).setModified(false); // as a freshly opened file
     const quint64 rev = box.revision();
     box.setSelection(0, 5);
     box.setSelColor(0xFF0000);
     std::vector<quint32> cols(11, 0x00FF00);
     box.setBlockColours(0, cols);
     box.viewport()->repaint();
-    EXPECT_FALSE(box.document()->isModified());
-    EXPECT_FALSE(box.document()->isUndoAvailable());
+    EXPECT_FALSE(box.textDocument().isModified());
+    EXPECT_FALSE(box.textDocument().isUndoAvailable());
     EXPECT_EQ(box.revision(), rev);
     EXPECT_EQ(box.blockColours(0).front(), 0x00FF00u);
     // colours are painted on the layout, not stored as character formats
-    const QTextBlock b = box.document()->firstBlock();
+    const QTextBlock b = box.textDocument().firstBlock();
     EXPECT_FALSE(b.layout()->formats().isEmpty());
     EXPECT_FALSE(b.charFormat().hasProperty(QTextFormat::ForegroundBrush));
 }
@@ -280,8 +280,55 @@ TEST_F(BoxFixture, TypedTextTakesTheColourBeforeIt)
     box.setSelection(0, 2);
     box.setSelColor(0x0000FF);
     box.setSelStart(1);
-    QTest::keyClick(&box, Qt::Key_Z);
+    QTest::keyClick(box.widget(), Qt::Key_Z);
     box.setSelection(1, 0);
     EXPECT_EQ(box.SelColor(), 0x0000FFu);
     EXPECT_EQ(box.Text(), QStringLiteral("azb"));
+}
+
+// A copy of the text kept only from the edit reports stays equal to Text() whatever edits the
+// text: keys, breaks joined and split, setters, RTF with a changed middle and the clipboard.
+TEST_F(BoxFixture, EditReportsKeepACopyOfTheText)
+{
+    QString copy = box.Text();
+    int reports = 0;
+    box.onTextEdit = [&](qsizetype pos, qsizetype removed, const QString &added) {
+        ++reports;
+        ASSERT_GE(pos, 0);
+        ASSERT_LE(pos + removed, copy.size());
+        copy.replace(pos, removed, added);
+    };
+    RichTextBox other;
+    other.setText(QStringLiteral("ab\r\nXY\r\nef"));
+    struct Step { const char *what; std::function<void()> act; };
+    const std::vector<Step> steps = {
+        {"first text", [&] { box.setText(QStringLiteral("ab\r\ncd\r\nef")); }},
+        {"typed", [&] {
+             box.setSelStart(3);
+             QTest::keyClicks(box.widget(), QStringLiteral("x"));
+             QTest::sendKeyEvent(QTest::Click, box.widget(), Qt::Key_Eacute, QStringLiteral("\u00e9"), Qt::NoModifier);
+             QTest::sendKeyEvent(QTest::Click, box.widget(), Qt::Key_unknown, QStringLiteral("\U0001F600"), Qt::NoModifier);
+         }},
+        {"enter", [&] { QTest::keyClick(box.widget(), Qt::Key_Return); }},
+        {"backspace joins", [&] { box.setSelStart(box.lineStart(2)); QTest::keyClick(box.widget(), Qt::Key_Backspace); }},
+        {"delete joins", [&] { box.setSelStart(box.lineStart(1) + box.lineLength(1)); QTest::keyClick(box.widget(), Qt::Key_Delete); }},
+        {"sel text over lines", [&] { box.setSelection(1, 6); box.setSelText(QStringLiteral("1\r\n2\r\n3")); }},
+        {"sel text deletes", [&] { box.setSelection(0, 4); box.setSelText(QString()); }},
+        {"set text", [&] { box.setText(QStringLiteral("ab\r\ncd\r\nef")); }},
+        {"rtf changed middle", [&] { box.setTextRTF(other.TextRTF()); }},
+        {"paste", [&] {
+             QApplication::clipboard()->setText(QStringLiteral("p\nq"));
+             box.setSelection(2, 3);
+             box.paste();
+         }},
+        {"cut", [&] { box.setSelection(0, 5); box.cut(); }},
+        {"all gone", [&] { box.setText(QString()); }},
+        {"into empty", [&] { box.setSelText(QStringLiteral("x\r\ny")); }},
+    };
+    for (const Step &s : steps) {
+        s.act();
+        QApplication::processEvents();
+        EXPECT_EQ(copy, box.Text()) << s.what;
+    }
+    EXPECT_GE(reports, int(steps.size()));
 }

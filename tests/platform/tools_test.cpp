@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -286,4 +287,41 @@ TEST_F(ToolsFixture, LayoutSeamExposesBandsItemsAndVisibility)
     EXPECT_TRUE(menuBar->Visible());
     ASSERT_EQ(menuBar->count(), 1);
     EXPECT_EQ(menuBar->item(0)->subBand(), file);
+}
+
+TEST(ToolShortcuts, AToolThatComesFirstTakesKeysTheFocusWidgetWouldClaim)
+{
+    QMainWindow win;
+    ToolControl bar(&win);
+    auto *edit = new QLineEdit(&win);
+    win.setCentralWidget(edit);
+    Tool *undo = bar.addTool("miUndo", "&Undo");
+    undo->setShortcut(QKeySequence("Ctrl+Z"));
+    undo->setShortcutFirst(true);
+    Tool *redo = bar.addTool("miRedo", "&Redo");
+    redo->setShortcuts({QKeySequence("Ctrl+Y"), QKeySequence("Ctrl+Shift+Z")});
+    redo->setShortcutFirst(true);
+    bar.addTool("miCopy", "&Copy")->setShortcut(QKeySequence("Ctrl+C"));
+    QStringList clicks;
+    QObject::connect(&bar, &ToolControl::ToolClick, [&](Tool *t) { clicks << t->Name(); });
+    win.show();
+    win.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+    edit->setFocus();
+
+    QTest::keyClicks(edit, "abc");
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+    // Ctrl+C stays the line edit's own: its tool does not claim it.
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clicks, QStringList({"miUndo", "miRedo", "miRedo"}));
+    EXPECT_EQ(edit->text(), "abc");
+
+    // A disabled tool leaves the key to the widget.
+    clicks.clear();
+    undo->setEnabled(false);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(clicks.isEmpty());
+    EXPECT_EQ(edit->text(), "");
 }

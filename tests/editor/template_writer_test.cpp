@@ -1,7 +1,6 @@
 #include "editor/template_file.h"
 #include "editor/template_model.h"
 #include "platform/msg_box.h"
-#include "templates/template_writer.h"
 
 #include <QFile>
 #include <QRegularExpression>
