@@ -30,13 +30,6 @@ inline QByteArray bytes(const uint8_t *data, size_t size)
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
 }
 
-// Reader messages are answered OK (go on with the next line) and counted.
-inline int &messages()
-{
-    static int count = 0;
-    return count;
-}
-
 // One application (offscreen) for the whole run, and every message box answered.
 inline void setUp()
 {
@@ -49,10 +42,7 @@ inline void setUp()
     static char name[] = "fuzz";
     static char *argv[] = {name, nullptr};
     new QApplication(argc, argv);
-    qv::setMsgBoxResponder([](const qv::MsgBoxCall &) {
-        ++messages();
-        return qv::MsgBoxResult::OK;
-    });
+    qv::setMsgBoxResponder([](const qv::MsgBoxCall &) { return qv::MsgBoxResult::OK; });
 }
 
 // Splits an input in two at its first NUL byte (a template and a script, say).

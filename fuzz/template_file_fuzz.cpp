@@ -6,7 +6,6 @@
 #include "common/code_page.h"
 #include "editor/template_file.h"
 #include "editor/template_model.h"
-#include "templates/template_writer.h"
 
 #include <QSet>
 
@@ -101,19 +100,24 @@ qv::TemplateDefinition definitionOf(const qv::TemplateModel &m)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    qvfuzz::setUp();
     const QString text = qv::decodeText(qvfuzz::bytes(data, size));
     qv::TemplateModel first;
-    if (qv::readDocumentTemplate(text, first) != qv::TemplateRead::Completed || hasQuotedQuote(first))
+    int messages = 0;
+    qv::DocumentReadOptions options;
+    options.report = [&messages](const qv::TemplateMessage &) {
+        ++messages;
+        return true;
+    };
+    if (qv::readDocumentTemplate(text, first, options) != qv::TemplateRead::Completed || hasQuotedQuote(first))
         return 0;
     if (first.UseFont == 0)
         first.UseFont = 2; // the writer always names a font: fixed width unless one was read
 
     const QString written = qv::templateDefinitionText(definitionOf(first), QDateTime(QDate(2026, 1, 2), QTime(3, 4)));
     qv::TemplateModel second;
-    qvfuzz::messages() = 0;
-    QVFUZZ_CHECK(qv::readDocumentTemplate(written, second) == qv::TemplateRead::Completed, written);
-    QVFUZZ_CHECK(qvfuzz::messages() == 0, written);
+    messages = 0;
+    QVFUZZ_CHECK(qv::readDocumentTemplate(written, second, options) == qv::TemplateRead::Completed, written);
+    QVFUZZ_CHECK(messages == 0, written);
     QVFUZZ_CHECK(describe(second) == describe(first),
                  describe(first) + QStringLiteral("\n---- written as\n") + written +
                      QStringLiteral("\n---- read back as\n") + describe(second));
