@@ -22,6 +22,9 @@ public:
     bool atEnd() const { return m_pos >= m_text.size(); }
     qsizetype position() const { return m_pos; }
     qsizetype remaining() const { return m_text.size() - m_pos; }
+    const QString &text() const { return m_text; }
+    // Where the line last returned by readLine()/GetNextLine() starts.
+    qsizetype lastLineStart() const { return m_lastLineStart < 0 ? 0 : m_lastLineStart; }
 
     // The next line without its line end; "" at the end (tell apart with atEnd()).
     QString readLine();

@@ -206,10 +206,10 @@ QChar escapeChar(QStringView tok, const Token &t)
     }
 }
 
-struct Insert {
-    qsizetype pos; // text position: before the character there
-    int word;      // the colour word whose code goes in; -1: "\cf0 "
-};
+// A code to go in: before the character at text position `pos`, the code of colour word
+// `colour` (-1: "\cf0 "). The same shape as a switch, so the text pass turns one into the
+// other in place.
+using Insert = ColourEngine::Switch;
 
 } // namespace
 
@@ -736,12 +736,13 @@ void readBody(QStringView s, Reading &rd)
             continue;
         }
         if (!leading && t.isWord(u"plain")) {
-            // A formatting group: "\plain" through the control word that ends in a blank.
+            // A formatting group: "\plain" through the control word that ends in a blank; a
+            // word that stands for text ("\par", "\tab") is not formatting and stays.
             qsizetype j = i + t.len;
             bool done = t.delimited;
             while (!done && j < S) {
                 const Token w = rtf::scanToken(s, j);
-                if (w.kind != Tok::Word)
+                if (w.kind != Tok::Word || w.textLen > 0)
                     break;
                 j += w.len;
                 done = w.delimited;
@@ -754,7 +755,9 @@ void readBody(QStringView s, Reading &rd)
             leading = false;
         if (leading && t.kind != Tok::Word && t.kind != Tok::Symbol)
             leading = false;
-        const bool undelimited = (t.kind == Tok::Word || t.kind == Tok::Symbol) && !t.delimited;
+        // Only a control word can swallow the letters after it; a control symbol ("\-") ends
+        // where it ends, so nothing goes between it and the text that follows.
+        const bool undelimited = t.kind == Tok::Word && !t.delimited;
         if (t.kind == Tok::Escape) {
             textual(i, t.len, Piece::Single, undelimited);
             d[n++] = escapeChar(s.sliced(i, t.len), t);
@@ -891,11 +894,11 @@ ColourEngine::Result ColourEngine::run(const QString &rtfIn, const Progress &pro
     const Insert *x = ins.data();
     const Insert *const xe = x + ins.size();
     auto putCode = [&]() {
-        const PaddedCode &pc = padded[std::size_t(x->word + 1)];
+        const PaddedCode &pc = padded[std::size_t(x->colour + 1)];
         if (pc.len <= PaddedCode::kWidth) {
             w.code(pc);
         } else { // a colour number of many digits
-            w.put(p.code[std::size_t(x->word)].constData(), pc.len);
+            w.put(p.code[std::size_t(x->colour)].constData(), pc.len);
             w.undelimited = false;
         }
         ++x;
@@ -969,11 +972,9 @@ ColourEngine::TextResult ColourEngine::runText(QStringView text, const Progress 
     SpanFinder(m_rules, *m_prep, text, progress, res, ins).runAll();
     out.cancelled = res.cancelled;
     out.spans = res.spans;
-    out.switches.reserve(ins.size());
-    for (const Insert &i : ins) {
-        const int c = i.word < 0 ? 0 : m_rules.words[i.word].Colour;
-        out.switches.push_back({i.pos, qMax(0, c)});
-    }
+    for (Insert &i : ins)
+        i.colour = i.colour < 0 ? 0 : qMax(0, m_rules.words[i.colour].Colour);
+    out.switches = std::move(ins);
     return out;
 }
 

@@ -352,7 +352,9 @@ void Mainwin::TextArea_KeyDown(int &KeyCode, int Shift)
             TextArea->setSelection(selStart - stepBack(text, selStart), 0);
     } else if (Shift == 0 && KeyCode == Key::Back && Overtype) {
         KeyCode = 0;
-        if (selLength > 1 || (selLength == 1 && OvertypeSel)) {
+        // The one-character caret, also one made by Shift+Left and Shift+Right, moves back
+        // first: the character before it goes.
+        if (selLength > 1) {
             TextArea->setSelText(QString());
         } else if (selStart > 0) {
             const int step = stepBack(text, selStart);

@@ -25,6 +25,15 @@ QString messageText(const QString &heading, const QString &line)
     return heading + kCrLf + kCrLf + printable(line);
 }
 
+// The last line of a reader's message: which file, which line.
+QString placeText(const QString &fileName, qsizetype line)
+{
+    if (fileName.isEmpty())
+        return QString();
+    return kCrLf + kCrLf + QStringLiteral("File ") + messageExcerpt(fileName) + QStringLiteral(", line ")
+        + QString::number(line);
+}
+
 // Decimal number as the files hold it: fractions rounded halves to even, then range-checked.
 bool parseNumber(const QString &text, qint64 lo, qint64 hi, qint64 *out)
 {
@@ -49,6 +58,24 @@ bool parseShort(const QString &text, int *out)
         return false;
     *out = int(v);
     return true;
+}
+
+// A count of lines or words: any plain integer from 0 on, never a 16-bit one.
+bool parseCount(const QString &text, int *out)
+{
+    qint64 v;
+    if (!parseNumber(text, 0, std::numeric_limits<int>::max(), &v))
+        return false;
+    *out = int(v);
+    return true;
+}
+
+// A line that starts a record of its own ("W: ...", "L: ..."), where reading picks up again
+// after a block it could not place.
+bool startsRecord(const QString &line)
+{
+    return line.size() >= 2 && line[1] == u':'
+        && QStringView(u"FHRDCSLWNXTVAEMY").contains(line[0]);
 }
 
 bool parseBool(const QString &text, bool *out)
@@ -89,6 +116,10 @@ public:
             const QString line = m_in.GetNextLine();
             if (line.isEmpty())
                 continue;
+            // The rest of a block that could not be placed: one message was enough.
+            if (m_skipBlock && !startsRecord(line))
+                continue;
+            m_skipBlock = false;
             if (!handle(line))
                 return TemplateRead::Cancelled;
         }
@@ -98,12 +129,45 @@ public:
 private:
     QString value(const QString &line) const { return line.mid(3); }
 
-    // true when the caller chose to go on
-    bool report(const QString &heading, const QString &line) const
+    // The line last read, counted from 1; counted on from the last call, so many messages
+    // stay linear.
+    qsizetype lineNumber()
     {
-        return !m_opt.report || m_opt.report({messageText(heading, line), true});
+        const qsizetype at = m_in.lastLineStart();
+        if (at < m_countedTo) {
+            m_countedTo = 0;
+            m_countedLines = 0;
+        }
+        const QString &t = m_in.text();
+        for (qsizetype i = m_countedTo; i < at; ++i)
+            if (t[i] == u'\n' || (t[i] == u'\r' && (i + 1 >= t.size() || t[i + 1] != u'\n')))
+                ++m_countedLines;
+        m_countedTo = at;
+        return m_countedLines + 1;
     }
-    bool reportInvalid(const QString &line) const { return report(QStringLiteral("Invalid Line:"), line); }
+
+    // true when the caller chose to go on. The last line of a message names the file and
+    // the line, so a user with several templates knows which one to mend.
+    bool report(const QString &heading, const QString &line)
+    {
+        if (!m_opt.report || m_quiet)
+            return true;
+        return m_opt.report({messageText(heading, line) + placeText(m_opt.fileName, lineNumber()), true});
+    }
+    bool reportInvalid(const QString &line) { return report(QStringLiteral("Invalid Line:"), line); }
+    // An unknown tag: Cancel only ends the messages for this file, the reading goes on.
+    bool reportUnrecognised(const QString &line)
+    {
+        if (!report(QStringLiteral("Unrezognized Line:"), line))
+            m_quiet = true;
+        return true;
+    }
+    // A block that cannot be read: one message, then its remaining lines are passed over.
+    bool reportBadBlock(const QString &line)
+    {
+        m_skipBlock = true;
+        return reportInvalid(line);
+    }
 
     bool handle(const QString &line)
     {
@@ -128,7 +192,7 @@ private:
         case 'E': m_model.TDate = value(line); return true;
         case 'M': m_model.TComments = value(line); return true;
         case 'Y': synonymLine(line); return true;
-        default: return report(QStringLiteral("Unrezognized Line:"), line);
+        default: return reportUnrecognised(line);
         }
     }
 
@@ -231,8 +295,7 @@ private:
         if (first < 0 || last <= first)
             return false;
         int code;
-        if (!parseShort(line.left(first), &code) || !parseShort(line.mid(last + 1), count)
-            || *count < 0)
+        if (!parseShort(line.left(first), &code) || !parseCount(line.mid(last + 1), count))
             return false;
         act->Action = code;
         act->Delimeter = unquote(line.mid(first + 1, last - first - 1));
@@ -252,8 +315,8 @@ private:
         // The name is quoted and may hold blanks or quotes; the count follows the last blank.
         const qsizetype last = line.lastIndexOf(QLatin1Char(' '));
         int k;
-        if (last < 3 || !parseShort(line.mid(last + 1), &k) || k < 0)
-            return reportInvalid(line);
+        if (last < 3 || !parseCount(line.mid(last + 1), &k))
+            return reportBadBlock(line);
         Word word;
         word.Name = unquote(line.mid(3, last - 3));
         for (int a = 0; a < k; ++a) {
@@ -263,10 +326,11 @@ private:
             WrdAct act;
             int m = 0;
             if (!parseAction(actLine, &act, &m)) {
-                if (!reportInvalid(actLine))
-                    return false;
-                // Without a count the rest of the block cannot be placed: read it as lines.
+                // Without a count the rest of the block cannot be placed: it is passed over
+                // up to the next record, with this one message.
                 m_in.unreadLine();
+                if (!reportBadBlock(actLine))
+                    return false;
                 return finishWord(word);
             }
             const QString tip = m_in.GetNextLine();
@@ -307,6 +371,9 @@ private:
     LineReader m_in;
     TemplateModel &m_model;
     const DocumentReadOptions &m_opt;
+    bool m_quiet = false;      // the user cancelled the unknown-tag messages of this file
+    bool m_skipBlock = false;
+    qsizetype m_countedTo = 0, m_countedLines = 0;
 };
 
 } // namespace
@@ -318,10 +385,15 @@ TemplateRead readDocumentTemplate(const QString &text, TemplateModel &model,
         // Not a text file: one message instead of one per line of garbage.
         LineReader in(text);
         QString first;
-        while (!in.atEnd() && first.isEmpty())
+        qsizetype number = 0;
+        while (!in.atEnd() && first.isEmpty()) {
             first = in.readLine();
+            ++number;
+        }
         if (options.report)
-            options.report({messageText(QStringLiteral("Unrezognized Line:"), first), false});
+            options.report({messageText(QStringLiteral("Unrezognized Line:"), first)
+                                + placeText(options.fileName, number),
+                            false});
         return TemplateRead::Completed;
     }
     return DocumentReader(text, model, options).run();

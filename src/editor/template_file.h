@@ -37,6 +37,7 @@ struct DocumentReadOptions {
     bool OverrideTemplateFonts = false;
     std::function<void()> nameRead;    // called after every N: line
     TemplateMessageHandler report;
+    QString fileName;                  // named with the line number in every message
 };
 
 // Reads a decoded definition text into `model` with the document reader's rules. The model

@@ -138,6 +138,7 @@ TemplateLoad SetTemplateModel(TemplateModel &model, const QString &FileName,
         ro.NoInitialText = options.NoInitialText;
         ro.OverrideTemplateFonts = options.OverrideTemplateFonts;
         ro.nameRead = hooks.showTemplateName;
+        ro.fileName = fileName;
         ro.report = hooks.message ? hooks.message
                                   : [](const TemplateMessage &m) { return showTemplateMessage(m); };
         if (readDocumentTemplate(text, model, ro) == TemplateRead::Cancelled)

@@ -27,9 +27,11 @@ bool changedStretch(qsizetype m, qsizetype n, const OldAt &oldAt, const NewAt &n
 {
     const qsizetype shorter = std::min(m, n);
     qsizetype i = std::clamp<qsizetype>(knownStart, 0, shorter);
-    while (i < shorter && oldAt(i) == newAt(i))
+    // Texts of one length that agree up to their known common end agree everywhere.
+    const qsizetype equalFrom = m == n ? n - std::clamp<qsizetype>(knownEnd, 0, n) : shorter;
+    while (i < shorter && i < equalFrom && oldAt(i) == newAt(i))
         ++i;
-    if (i == m && i == n)
+    if (m == n && i >= equalFrom)
         return false;
     qsizetype s = std::clamp<qsizetype>(knownEnd, 0, shorter - i);
     while (s < shorter - i && oldAt(m - 1 - s) == newAt(n - 1 - s))

@@ -32,8 +32,8 @@ BackWin::BackWin(QWidget *parent) : MdiFrame(parent)
                                              QStringLiteral("Using '<none>' Template"), 0, PanelAutoSize::Spring);
     tpl->Tag = QStringLiteral("Off");
     tpl->setBevel(PanelBevel::NoBevel);
-    m_statusBar->addPanel(QString(), QStringLiteral("CAPS"), 0, PanelAutoSize::Contents);
-    m_statusBar->addPanel(QString(), QStringLiteral("NUM"), 0, PanelAutoSize::Contents);
+    m_statusBar->addPanel(QString(), QStringLiteral("CAPS"), 0, PanelAutoSize::Contents)->showLockKey(LockKey::Caps);
+    m_statusBar->addPanel(QString(), QStringLiteral("NUM"), 0, PanelAutoSize::Contents)->showLockKey(LockKey::Num);
     m_statusBar->addPanel(QString(), QStringLiteral("INS"), 0, PanelAutoSize::Contents)->setEnabled(false);
     m_hooks = new AppHooks(this);
     connect(m_hooks, &AppHooks::ActivateApp, this, &BackWin::ISubclass_WindowProc);

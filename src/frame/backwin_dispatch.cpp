@@ -8,6 +8,7 @@
 #include "frame/frm_font_set.h"
 #include "frame/frm_options.h"
 
+#include "common/code_page.h"
 #include "common/file_parsing.h"
 #include "common/settings.h"
 #include "editor/mainwin.h"
@@ -144,7 +145,8 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
         if (doc && doc->TextArea->SelLength() > 0) {
             QClipboard *clip = QGuiApplication::clipboard();
             clip->clear();
-            clip->setText(selectedText(doc->TextArea));
+            // LF, the platform's own: a paste into a terminal carries no ^M. Paste takes any.
+            clip->setText(convertLineEnds(selectedText(doc->TextArea), LineEnd::LF));
             if (is("miCut"))
                 replaceSelection(doc->TextArea, QString());
         }

@@ -59,8 +59,6 @@ void BackWin::buildMenus()
             bar->setFocusPolicy(Qt::NoFocus);
             if (band->kind() == BandKind::Toolbar)
                 bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            else
-                insertToolBarBreak(bar); // the window tabs get a row of their own
         }
 
     connect(&tc, &ToolControl::ToolClick, this, [this](Tool *tool) {

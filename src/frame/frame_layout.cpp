@@ -122,7 +122,8 @@ ToolsDesign buildDesign()
           item("fntSet")}},
         // Its placeholder "tbWList" is left out: an empty tab would show until the first
         // window opens.
-        {QStringLiteral("WindowTabs"), QStringLiteral("Windows"), BandKind::Tabs, {}},
+        {QStringLiteral("WindowTabs"), QStringLiteral("Windows"), BandKind::Tabs, {}, true,
+         /*newRow=*/true},
         {QStringLiteral("mnuFile"), QStringLiteral("File Menu"), BandKind::Menu,
          {opening("new", "Templates"), item("open"), item("OpenTemplate"), item("save"),
           item("saveas"), item("SaveExec"), item("GenPrev"), item("Associations"), sep(),

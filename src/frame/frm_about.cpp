@@ -64,9 +64,9 @@ frmAbout::frmAbout(QWidget *parent) : DialogForm(parent)
                                         "click the \"About Template\" item on the Help menu to display "
                                         "this for the template in use."),
                          this),
-               1050, 1125, 3885, 630);
-    Label1 = placed(new Label(QStringLiteral("Quorvantine homepage:"), this), 120, 1980, 1695, 255);
-    WebSite = placed(new LinkLabel(aboutWebSite(), this), 1980, 1980, 3615, 255);
+               1050, 1125, 3885, 780);
+    Label1 = placed(new Label(QStringLiteral("Quorvantine homepage:"), this), 120, 1980, 1935, 255);
+    WebSite = placed(new LinkLabel(aboutWebSite(), this), 2100, 1980, 3495, 255);
     Email = placed(new LinkLabel(aboutEmail(), this), 60, 2880, 3000, 255);
     cmdOK = placed(new CommandButton(QStringLiteral("OK"), this), 4245, 2625, 1260, 345);
     setDefaultButton(cmdOK);

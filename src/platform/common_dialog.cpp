@@ -54,9 +54,11 @@ QStringList CommonDialog::qtFilters(const QString &filter)
             patterns << QStringLiteral("*");
         // Qt reads the patterns from the last parentheses, so a name that already lists them
         // (with commas) is kept as it stands in front.
+        const QString listed = QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
         if (name.isEmpty())
             name = patterns.join(QLatin1Char(' '));
-        result << name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+        // A name that already ends with exactly these patterns is not given them twice.
+        result << (name.endsWith(listed) ? name : name + listed);
     }
     return result;
 }

@@ -5,8 +5,10 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 namespace qv {
@@ -16,16 +18,34 @@ double roundHalfEven(double value)
     return std::nearbyint(value); // default rounding mode: to nearest, ties to even
 }
 
+namespace {
+// How much wider the widget's font is than the classic dialog font (5 pixels a character on
+// average at 96 dots per inch); never below 1.
+double fontScale(const QWidget *w, int dpi)
+{
+    const QFont f = w ? w->font() : QApplication::font();
+    const double designWidth = 5.0 * dpi / 96.0;
+    const double avg = QFontMetricsF(f).averageCharWidth();
+    return avg > designWidth ? avg / designWidth : 1.0;
+}
+
+double twipsPerPixel(const QWidget *w, int dpi)
+{
+    if (dpi <= 0)
+        dpi = 96;
+    return 1440.0 / dpi / fontScale(w, dpi);
+}
+} // namespace
+
 double twipsPerPixelX(const QWidget *w)
 {
-    const int dpi = w ? w->logicalDpiX() : 96;
-    return 1440.0 / (dpi > 0 ? dpi : 96);
+    return twipsPerPixel(w, w ? w->logicalDpiX() : 96);
 }
 
 double twipsPerPixelY(const QWidget *w)
 {
-    const int dpi = w ? w->logicalDpiY() : 96;
-    return 1440.0 / (dpi > 0 ? dpi : 96);
+    // One scale both ways keeps the designed proportions.
+    return twipsPerPixel(w, w ? w->logicalDpiX() : 96);
 }
 
 double textWidthTwips(const QFont &font, const QString &text, const QWidget *screenOf)
@@ -272,24 +292,33 @@ void OptionButton::nextCheckState()
 void OptionButton::resizeEvent(QResizeEvent *e)
 {
     QRadioButton::resizeEvent(e);
-    // Break the caption between words where the width ends (the "&" takes no room).
+    // Break the caption between words where the width ends (the "&" takes no room), on as
+    // many lines as the height holds; a caption that still does not fit stays on one line and
+    // the button takes the room its container has beside it.
     const QFontMetrics fm(font());
     const int room = width() - style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, this)
                    - style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, this) - 4;
-    QString shown;
+    QStringList lines;
     QString line;
     for (const QString &word : m_caption.split(QLatin1Char(' '))) {
         const QString tried = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
         if (!line.isEmpty() && fm.horizontalAdvance(QString(tried).remove(QLatin1Char('&'))) > room) {
-            shown += line + QLatin1Char('\n');
+            lines << line;
             line = word;
         } else {
             line = tried;
         }
     }
-    shown += line;
+    lines << line;
+    const int fits = std::max(1, height() / std::max(1, fm.lineSpacing()));
+    const QString shown = lines.size() <= fits ? lines.join(QLatin1Char('\n')) : m_caption;
     if (shown != text())
         setText(shown);
+    if (lines.size() > fits && parentWidget()) {
+        const int wanted = std::min(sizeHint().width(), parentWidget()->width() - x() - 2);
+        if (wanted > width())
+            resize(wanted, height());
+    }
 }
 
 void OptionButton::clearSiblings()
@@ -302,6 +331,28 @@ void OptionButton::clearSiblings()
             o->setChecked(false);
 }
 
+// ---- Frame ----
+
+Frame::Frame(const QString &caption, QWidget *parent) : QWidget(parent), m_caption(caption) {}
+
+void Frame::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QFontMetrics fm(font());
+    const int top = fm.height() / 2;
+    const QRect box = rect().adjusted(0, top, -2, -2);
+    p.setPen(palette().color(QPalette::Light));
+    p.drawRect(box.translated(1, 1));
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(box);
+    if (m_caption.isEmpty())
+        return;
+    const QRect cap(6, 0, fm.horizontalAdvance(m_caption) + 6, fm.height());
+    p.fillRect(cap, palette().color(QPalette::Window));
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(cap, Qt::AlignCenter, m_caption);
+}
+
 // ---- Label, LinkLabel ----
 
 Label::Label(const QString &caption, QWidget *parent) : QLabel(caption, parent)
@@ -309,6 +360,21 @@ Label::Label(const QString &caption, QWidget *parent) : QLabel(caption, parent)
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void Label::resizeEvent(QResizeEvent *e)
+{
+    QLabel::resizeEvent(e);
+    const QFontMetrics fm(font());
+    const bool wrap = height() >= 2 * fm.lineSpacing();
+    setWordWrap(wrap);
+    // A one-line caption wider than the label takes the room its container has beside it.
+    if (!wrap && parentWidget()) {
+        const int wanted = std::min(fm.horizontalAdvance(QString(text()).remove(QLatin1Char('&'))) + 2,
+                                    parentWidget()->width() - x() - 4);
+        if (wanted > width())
+            resize(wanted, height());
+    }
 }
 
 LinkLabel::LinkLabel(const QString &caption, QWidget *parent) : QLabel(caption, parent)

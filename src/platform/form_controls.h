@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -25,7 +24,9 @@ class CommandButton;
 // Rounds halves to the even neighbour (the classic whole-number conversion).
 double roundHalfEven(double value);
 
-// Twips per pixel on the widget's screen (15 at 96 dots per inch).
+// Twips per pixel of the dialogs' layouts: 15 at 96 dots per inch with a font as narrow as
+// the classic dialog font, fewer with a wider one, so that the designed layout grows with the
+// widget's font and its captions still fit.
 double twipsPerPixelX(const QWidget *w);
 double twipsPerPixelY(const QWidget *w);
 // Width of `text` in twips in `font`, as the classic TextWidth gave it (not rounded).
@@ -180,11 +181,19 @@ private:
     QString m_caption;
 };
 
-// Frame: a captioned container; its option buttons are one group.
-class Frame : public QGroupBox {
+// Frame: a captioned container, its caption on its border line; its option buttons are one
+// group.
+class Frame : public QWidget {
     Q_OBJECT
 public:
-    explicit Frame(const QString &caption, QWidget *parent = nullptr) : QGroupBox(caption, parent) {}
+    explicit Frame(const QString &caption, QWidget *parent = nullptr);
+    QString Caption() const { return m_caption; }
+
+protected:
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QString m_caption;
 };
 
 // Label. A caption with an access key ("Tab &Width:") moves the focus to its buddy.
@@ -193,6 +202,10 @@ class Label : public QLabel {
 public:
     explicit Label(const QString &caption, QWidget *parent = nullptr);
     void setBuddyControl(QWidget *w) { setBuddy(w); }
+
+protected:
+    // Words wrap only where the height holds more than one line.
+    void resizeEvent(QResizeEvent *e) override;
 };
 
 // A label drawn as a link: highlight colour, hand pointer, Click on a left-button click.

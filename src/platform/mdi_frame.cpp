@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <algorithm>
 
 namespace qv {
@@ -136,7 +137,35 @@ void MdiFrame::Arrange(int how)
     }
     const QRect area = m_area->viewport()->rect();
     switch (how) {
-    case Arrangement::Cascade: m_area->cascadeSubWindows(); return;
+    case Arrangement::Cascade: {
+        // One size for all, large enough to read, each a title bar lower and to the right of
+        // the one before; the active child ends in front. A child that was never shown in the
+        // normal state has no size of its own worth keeping.
+        if (open.empty())
+            return;
+        QMdiSubWindow *active = m_area->activeSubWindow();
+        if (auto it = std::find(open.begin(), open.end(), active); it != open.end())
+            std::rotate(it, it + 1, open.end());
+        const int n = int(open.size());
+        const int iconRow = icons.empty() ? 0 : icons.front()->minimumSizeHint().height();
+        const int height = std::max(1, area.height() - iconRow);
+        const int step = std::max(16, open.front()->style()->pixelMetric(QStyle::PM_TitleBarHeight,
+                                                                         nullptr, open.front()));
+        const int w = std::max(area.width() - (n - 1) * step, area.width() * 2 / 3);
+        const int h = std::max(height - (n - 1) * step, height * 2 / 3);
+        const int places = std::max(1, std::min((area.width() - w) / step, (height - h) / step) + 1);
+        for (int k = 0; k < n; ++k) {
+            QMdiSubWindow *s = open[std::size_t(k)];
+            if (s->isMaximized())
+                s->showNormal();
+            const int offset = (k % places) * step;
+            s->setGeometry(offset, offset, w, h);
+            s->raise();
+        }
+        if (active && !active->isMinimized())
+            m_area->setActiveSubWindow(active);
+        return;
+    }
     case Arrangement::TileHorizontal:
     case Arrangement::TileVertical: {
         // Horizontally: one above the other, each the full width; vertically: side by side.

@@ -1,5 +1,6 @@
 #include "platform/rich_text_box.h"
 
+#include "platform/gap_buffer.h"
 #include "platform/key_adapter.h"
 #include "platform/rtf_dialect.h"
 
@@ -23,7 +24,7 @@ namespace qv {
 // colour table the indexes point into.
 class RichTextModel {
 public:
-    std::vector<quint16> colours{0};
+    GapBuffer<quint16> colours; // the gap stays where the text was last edited
     QList<quint32> table{0};
     std::vector<QTextCharFormat> formats; // per table index, built on demand
     // Colours that an insertion takes, when the program gives them (else the one before).
@@ -74,19 +75,19 @@ QString toDocText(const QString &text)
     return t;
 }
 
-// The Text form of document characters, as toPlainText reads them, with CR LF for each break.
+// The document's characters as they are: only the block separator stands for a line break.
+// (toPlainText would also turn a no-break space into a blank and U+2028 into a break.)
+QString docText(const QTextDocument *doc)
+{
+    QString raw = doc->toRawText();
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return raw;
+}
+
+// The Text form of document characters, with CR LF for each block separator.
 QString textForm(QString raw)
 {
-    for (QChar &c : raw) {
-        switch (c.unicode()) {
-        case 0xfdd0:
-        case 0xfdd1:
-        case QChar::ParagraphSeparator:
-        case QChar::LineSeparator: c = u'\n'; break;
-        case QChar::Nbsp: c = u' '; break;
-        default: break;
-        }
-    }
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     if (raw.contains(u'\n'))
         raw.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     return raw;
@@ -178,12 +179,12 @@ void RichTextBox::onContentsChange(int from, int removed, int added)
     const std::size_t f = std::size_t(std::clamp<qsizetype>(from, 0, qsizetype(cols.size())));
     const std::size_t r = std::min(std::size_t(qMax(0, removed)), cols.size() - f);
     const quint16 inherit = f > 0 ? cols[f - 1] : (cols.empty() ? 0 : cols[0]);
-    cols.erase(cols.begin() + qsizetype(f), cols.begin() + qsizetype(f + r));
+    cols.erase(f, r);
     const std::vector<quint16> *given = m_model->pendingColours;
     if (given && given->size() == std::size_t(qMax(0, added)))
-        cols.insert(cols.begin() + qsizetype(f), given->begin(), given->end());
+        cols.insert(f, given->begin(), given->end());
     else
-        cols.insert(cols.begin() + qsizetype(f), std::size_t(qMax(0, added)), inherit);
+        cols.insert(f, std::size_t(qMax(0, added)), inherit);
     const std::size_t want = std::size_t(document()->characterCount());
     if (cols.size() != want)
         cols.resize(want, 0);
@@ -255,6 +256,13 @@ void RichTextBox::replaceDocRange(int from, int to, const QString &plain,
             given.push_back(quint16(c));
         m_model->pendingColours = &given;
     }
+    // The vertical scroll bar that many new lines bring would narrow the view and make Qt lay
+    // out every line again: it is there before they come.
+    const int lineHeight = qMax(1, fontMetrics().lineSpacing());
+    const bool barComes = !verticalScrollBar()->isVisible() && verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded
+        && plain.count(QLatin1Char('\n')) > viewport()->height() / lineHeight + 1;
+    if (barComes)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QTextCursor c(document());
     c.setPosition(from);
     c.setPosition(to, QTextCursor::KeepAnchor);
@@ -263,6 +271,8 @@ void RichTextBox::replaceDocRange(int from, int to, const QString &plain,
     else
         c.insertText(plain);
     m_model->pendingColours = nullptr;
+    if (barComes)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 // ---- painting colours onto the layout ----
@@ -407,7 +417,7 @@ void RichTextBox::setText(const QString &text)
 {
     EditScope scope(this);
     const QString plain = toDocText(text);
-    const QString old = toPlainText();
+    const QString old = docText(document());
     if (plain == old)
         return;
     const int v = vScroll(), h = hScroll();
@@ -440,7 +450,7 @@ rtf::Font fontOf(const QFont &f, int charset)
 QString RichTextBox::TextRTF() const
 {
     if (m_rtfCacheRev != m_colourRevision) {
-        const QString plain = toPlainText();
+        const QString plain = docText(document());
         m_rtfCache = rtf::write(fontOf(font(), m_charset), m_model->table, plain,
                                 m_model->colours.data(), qsizetype(m_model->colours.size()), true);
         m_rtfCacheRev = m_colourRevision;
@@ -452,7 +462,7 @@ void RichTextBox::setTextRTF(const QString &rtfText)
 {
     EditScope scope(this);
     rtf::Parsed p = rtf::read(rtfText, true);
-    const QString old = toPlainText();
+    const QString old = docText(document());
     std::vector<quint16> cols = std::move(p.colours);
     cols.push_back(0); // the final separator
     if (p.text == old) {
@@ -487,7 +497,6 @@ QString RichTextBox::SelRTF() const
     const int a = c.selectionStart(), b = c.selectionEnd();
     QString sel = c.selectedText();
     sel.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    sel.replace(QChar::LineSeparator, QLatin1Char('\n'));
     const std::size_t from = std::min(std::size_t(a), m_model->colours.size());
     const std::size_t len = std::min(std::size_t(b - a), m_model->colours.size() - from);
     return rtf::write(fontOf(font(), m_charset), m_model->table, sel, m_model->colours.data() + from,
@@ -583,7 +592,6 @@ QString RichTextBox::SelText() const
 {
     QString t = textCursor().selectedText();
     t.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    t.replace(QChar::LineSeparator, QStringLiteral("\r\n"));
     return t;
 }
 
@@ -840,10 +848,7 @@ void RichTextBox::setColoursFromLine(qsizetype line, const std::vector<quint16> 
         m_model->formats.clear();
     }
     auto &cols = m_model->colours;
-    const std::size_t from = std::min(std::size_t(b.position()), cols.size());
-    const std::size_t n = std::min(indexes.size(), cols.size() - from);
-    std::copy_n(indexes.begin(), n, cols.begin() + std::ptrdiff_t(from));
-    std::fill(cols.begin() + std::ptrdiff_t(from + n), cols.end(), quint16(0));
+    cols.overwriteFrom(std::size_t(b.position()), indexes, 0);
     if (!cols.empty())
         cols.back() = 0; // the final separator
     ++m_colourRevision;
@@ -948,6 +953,12 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
     }
     if (e->key() == Qt::Key_Escape) {
         e->accept();
+        return;
+    }
+    // One kind of line break: Shift+Enter would put in a U+2028 that a script file keeps.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ShiftModifier)) {
+        QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, e->text());
+        QPlainTextEdit::keyPressEvent(&plain);
         return;
     }
     QPlainTextEdit::keyPressEvent(e);

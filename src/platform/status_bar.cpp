@@ -1,6 +1,8 @@
 #include "platform/status_bar.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStatusBar>
 
@@ -47,6 +49,37 @@ void StatusPanel::setBevel(int bevel)
     case PanelBevel::Raised: setFrameStyle(QFrame::Panel | QFrame::Raised); break;
     default: setFrameStyle(QFrame::Panel | QFrame::Sunken); break;
     }
+}
+
+void StatusPanel::showLockKey(LockKey key)
+{
+    if (!m_lockKey)
+        qApp->installEventFilter(this);
+    m_lockKey = key;
+    refreshLockKey();
+}
+
+void StatusPanel::refreshLockKey()
+{
+    if (m_lockKey)
+        setEnabled(lockKeyState(*m_lockKey).value_or(false));
+}
+
+bool StatusPanel::eventFilter(QObject *, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        // Seen once for each widget the key passes; looking is cheap and lock keys are rare.
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_CapsLock || key == Qt::Key_NumLock)
+            refreshLockKey();
+        break;
+    }
+    case QEvent::ApplicationActivate: refreshLockKey(); break;
+    default: break;
+    }
+    return false;
 }
 
 StatusBar::StatusBar(QStatusBar *bar, QObject *parent) : QObject(parent), m_bar(bar)

@@ -3,10 +3,13 @@
 // style). Mouse events over the bar are reported with the panel under the mouse so every
 // document window can receive them; only the active child should act on them.
 
+#include "platform/lock_keys.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <vector>
 
 class QStatusBar;
@@ -48,10 +51,20 @@ public:
     void setBevel(int bevel);
     QVariant Tag;
 
+    // A key-state panel: enabled while the lock key is on, greyed while it is off or where
+    // the window system does not tell. It follows the key's presses in any window of the
+    // program and looks again whenever the program becomes active.
+    void showLockKey(LockKey key);
+    void refreshLockKey();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QString m_key;
     int m_autoSize = PanelAutoSize::Fixed;
     int m_bevel = PanelBevel::Inset;
+    std::optional<LockKey> m_lockKey;
 };
 
 class StatusBar : public QObject {

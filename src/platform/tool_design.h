@@ -42,6 +42,8 @@ struct BandDesign {
     BandKind kind = BandKind::Menu;   // the control's kinds
     QList<BandItemDesign> items;
     bool visible = true;
+    // A toolbar that starts a row of its own in the toolbar area.
+    bool newRow = false;
 };
 
 struct ToolsDesign {

@@ -71,9 +71,13 @@ void ToolLayout::build(const QString &customizeBand)
     for (const BandDesign &b : m_design.bands)
         fillBand(b);
     for (const BandDesign &b : m_design.bands)
-        if (Band *band = m_control.band(b.name); band && band->toolBar())
+        if (Band *band = m_control.band(b.name); band && band->toolBar()) {
             band->setVisible(b.visible);
+            if (b.newRow)
+                m_control.host()->insertToolBarBreak(band->toolBar());
+        }
 
+    // The rows are part of the design: a restore of the design puts them back.
     m_designState = m_control.host()->saveState();
 
     // The customisation menu opens on a right click over a toolbar or the menu bar.

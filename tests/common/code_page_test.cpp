@@ -2,7 +2,15 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace qv;
 
@@ -94,4 +102,34 @@ TEST(CodePage, ReadTextFile)
     EXPECT_EQ(enc.lineEnd, LineEnd::LF);
     EXPECT_FALSE(readTextFile(tmp.filePath(QStringLiteral("missing")), &text, &enc, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// A FIFO with no writer, a device, a folder: refused at once, never read. A FIFO that the
+// reader did wait on is given a writer after two seconds, so a fault shows as a failure.
+TEST(CodePage, ReadingRefusesWhatIsNotAFileWithoutWaiting)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString fifo = dir.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 200 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            (void)!::write(fd, "x", 1);
+            ::close(fd);
+        }
+    });
+    QElapsedTimer t;
+    t.start();
+    for (const QString &path : {fifo, QStringLiteral("/dev/null"), dir.path()}) {
+        QString text = QStringLiteral("old"), error;
+        EXPECT_FALSE(readTextFile(path, &text, nullptr, &error)) << path.toStdString();
+        EXPECT_FALSE(error.isEmpty()) << path.toStdString();
+    }
+    done = true;
+    writer.join();
+    EXPECT_LT(t.elapsed(), 1500);
 }

@@ -455,3 +455,32 @@ TEST(ColourEngine, ColoursWrittenStraightIntoTheControlEqualTheRtfRoute)
         ASSERT_EQ(direct.TextRTF(), whole) << "from line " << line << " round " << round << "\n" << text.toStdString();
     }
 }
+
+// RTF the control did not write, in the dialect's reach: colouring keeps its text exactly.
+TEST(ColourEngine, KeepsTheTextOfRtfItDidNotWrite)
+{
+    const struct Case {
+        const char *name;
+        const char *body; // stands for the body text "key a" of the control's RTF
+    } cases[] = {
+        {"a line break right after plain", "key a\\plain\\par b"},
+        {"a tab right after plain", "key a\\plain\\tab b"},
+        {"a formatting group", "key \\plain\\f0\\fs20 a"},
+        {"a control symbol before a colour code", "x\\-\\cf1 key a"},
+        {"a control symbol before text", "x\\-key a"},
+        {"an escape after plain", "key a\\plain\\'e9 b"},
+    };
+    ColourRules rules;
+    rules.delimiters = kDelims;
+    rules.palette = kPalette;
+    rules.words = {cw("key", 0, 1, true), cw("b", 0, 2, true)};
+    const QString own = rtfOf(QStringLiteral("key a"));
+    ASSERT_TRUE(own.contains(QStringLiteral("key a")));
+    for (const Case &c : cases) {
+        QString rtf = own;
+        rtf.replace(QStringLiteral("key a"), QString::fromLatin1(c.body));
+        const QString before = rtf::read(rtf, true).text;
+        const ColourEngine::Result r = ColourEngine(rules).run(rtf);
+        EXPECT_EQ(rtf::read(r.rtf, true).text.toStdString(), before.toStdString()) << c.name << "\n" << r.rtf.toStdString();
+    }
+}

@@ -128,6 +128,18 @@ TEST_F(EditingKeysTest, OvertypeKeys)
     setCaret(0, 1);
     key(Qt::Key_Backspace);
     EXPECT_EQ(text(), QStringLiteral("abdef"));
+    // A caret grown to the left and shrunk back is the one-character caret again.
+    setText(QStringLiteral("abcdefg"));
+    setCaret(3, 1);
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(selLength(), 1);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(text(), QStringLiteral("abdefg"));
+    // a selection of more than one character goes as it is
+    setCaret(1, 3);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(text(), QStringLiteral("afg"));
 
     // At a line end the caret selects nothing, and Enter keeps the character under the caret.
     setText(QStringLiteral("ab\r\ncd"));

@@ -100,7 +100,7 @@ TEST_F(MainwinTest, UnchangedScriptsSaveBackByteIdentical)
 {
     QByteArray every1252;
     for (int b = 1; b < 256; ++b)
-        if (b != '\r' && b != '\n' && b != 0xa0)
+        if (b != '\r' && b != '\n')
             every1252 += char(b);
     every1252 += "\r\n\xe9";
     auto utf16 = [](const QString &text, bool be) {
@@ -120,6 +120,10 @@ TEST_F(MainwinTest, UnchangedScriptsSaveBackByteIdentical)
         QByteArray saved = QByteArray(); // when the save differs (mixed line ends)
     } cases[] = {
         {"utf8.txt", QByteArray("caf\xc3\xa9 na\xc3\xafve\r\n\xe2\x82\xac line two\r\n")},
+        // characters the control could take for a blank or a break stay what they are
+        {"nbsp.txt", QByteArray("a\xc2\xa0" "b\n")},
+        {"nbsp1252.txt", QByteArray("a\xa0" "b\n")},
+        {"separators.txt", QByteArray("a\xe2\x80\xa8" "b\n")},
         {"bom.txt", QByteArray("\xef\xbb\xbfwith bom\r\nsecond")},
         {"twobom.txt", QByteArray("\xef\xbb\xbf\xef\xbb\xbftwo marks\n")},
         {"cp1252.txt", QByteArray("caf\xe9 \x80 \x81\x8d\x8f\x90\x9d \xff\r\nend")},

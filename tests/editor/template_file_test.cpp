@@ -31,12 +31,12 @@ struct Messages {
     }
 };
 
-QString crlf(const char *text)
+QString crlf(QString s)
 {
-    QString s = QString::fromUtf8(text);
     s.replace(QLatin1String("\n"), QLatin1String("\r\n"));
     return s;
 }
+QString crlf(const char *text) { return crlf(QString::fromUtf8(text)); }
 
 QStringList delimiters(const TemplateModel &m)
 {
@@ -227,11 +227,65 @@ TEST(TemplateReader, MessagesAndCancel)
         EXPECT_EQ(m.TName, QStringLiteral("before"));
     }
     {
+        // Cancel on an unknown tag ends the messages of this file, not the reading: the
+        // template and the window that asked for it stay.
         Messages messages;
         messages.answers.push_back(false);
         TemplateModel m;
-        EXPECT_EQ(readDocumentTemplate(crlf("zzz\nN: after\n"), m, messages.options()), TemplateRead::Cancelled);
-        EXPECT_EQ(m.TName, QString());
+        EXPECT_EQ(readDocumentTemplate(crlf("zzz\nF: x\nQ: again\nN: after\n"), m, messages.options()),
+                  TemplateRead::Completed);
+        EXPECT_EQ(messages.seen.size(), 1u);
+        EXPECT_EQ(m.TName, QStringLiteral("after"));
+    }
+}
+
+// Every message ends with the file and the number of the line it is about.
+TEST(TemplateReader, MessagesNameTheFileAndTheLine)
+{
+    Messages messages;
+    DocumentReadOptions o = messages.options();
+    o.fileName = QStringLiteral("/home/u/My.def");
+    TemplateModel m;
+    readDocumentTemplate(crlf(";comment\n\nN: x\nQ: what\nT: 2\nab\nF: 9\n"), m, o);
+    ASSERT_EQ(messages.seen.size(), 2u);
+    EXPECT_EQ(messages.seen[0].prompt,
+              QStringLiteral("Unrezognized Line:\r\n\r\nQ: what\r\n\r\nFile /home/u/My.def, line 4"));
+    EXPECT_EQ(messages.seen[1].prompt, QStringLiteral("Invalid Line:\r\n\r\nF: 9\r\n\r\nFile /home/u/My.def, line 7"));
+}
+
+// A word list longer than a 16-bit count reads whole; a block that cannot be read gives one
+// message, not one for each of its lines.
+TEST(TemplateReader, LongWordListsAndOneMessagePerBadBlock)
+{
+    QString text = QStringLiteral("W: \"big\" 1\n2 \".\" 40000\n\"\"\n");
+    for (int i = 0; i < 40000; ++i)
+        text += QStringLiteral("w%1 1\n").arg(i);
+    text += QStringLiteral("N: after\n");
+    {
+        Messages messages;
+        TemplateModel m;
+        EXPECT_EQ(readDocumentTemplate(crlf(text), m, messages.options()), TemplateRead::Completed);
+        EXPECT_TRUE(messages.seen.empty());
+        ASSERT_NE(m.Words.find(QStringLiteral("big")), nullptr);
+        const WrdAct &a = m.Words.find(QStringLiteral("big"))->Actions.item(1);
+        EXPECT_EQ(a.numberOfWords(), 40000);
+        EXPECT_EQ(a.wordList(40000), QStringLiteral("w39999"));
+        EXPECT_EQ(m.TName, QStringLiteral("after"));
+    }
+    const struct Case {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"a count no number can hold", QStringLiteral("W: \"w\" 1\n2 \".\" 99999999999\n\"\"\na 1\nb 1\nc 1\nN: after\n")},
+        {"a bad block count", QStringLiteral("W: \"w\" lots\n2 \".\" 2\n\"\"\na 1\nb 1\nN: after\n")},
+        {"a bad action line", QStringLiteral("W: \"w\" 1\nbad action\n\"tip\"\na 1\nb 1\nN: after\n")},
+    };
+    for (const Case &c : cases) {
+        Messages messages;
+        TemplateModel m;
+        EXPECT_EQ(readDocumentTemplate(crlf(c.text), m, messages.options()), TemplateRead::Completed) << c.name;
+        EXPECT_EQ(messages.seen.size(), 1u) << c.name;
+        EXPECT_EQ(m.TName, QStringLiteral("after")) << c.name;
     }
 }
 
@@ -262,7 +316,7 @@ TEST(TemplateReader, BadLinesAreReportedAndSkipped)
         {"W: \"w\" 2\n1 \".\" 0\n\"t\"\n", 1},           // block cut by the end of the file
         {"W: \"w\" 1\n1 \".\" 3\n\"t\"\nonly 1\n", 1},
         {"W: \"w\" 1\n1 \".\" 1\n\"t\"\nnoicon\n", 1},
-        {"W: \"w\" 1\nbad action\n", 2},                 // then the line is read as a line
+        {"W: \"w\" 1\nbad action\n", 1},                 // the rest of the block is passed over
         {"T: -3\n", 1},
         {"T: 40\nshort\n", 1},
         {"T: 99999999999\n", 1},

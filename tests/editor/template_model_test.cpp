@@ -185,7 +185,8 @@ TEST(TemplateModel, CancelOnAReaderMessageIsReported)
     TemplateModel m;
     EXPECT_EQ(SetTemplateModel(m, def, optionsIn(tmp.path())), TemplateLoad::Cancelled);
     ASSERT_EQ(box.calls().size(), 1u);
-    EXPECT_EQ(box.calls()[0].prompt, QStringLiteral("Invalid Line:\r\n\r\nF: 9"));
+    EXPECT_EQ(box.calls()[0].prompt, QStringLiteral("Invalid Line:\r\n\r\nF: 9\r\n\r\nFile ") + def
+                                         + QStringLiteral(", line 2"));
     EXPECT_EQ(box.calls()[0].title, QStringLiteral("Error Loading Template"));
     EXPECT_EQ(box.calls()[0].buttons, MsgBoxButtons::OKCancel | MsgBoxIcon::Exclamation);
     EXPECT_EQ(m.TName, QStringLiteral("Bad"));

@@ -182,17 +182,18 @@ TEST_F(AssociationsDialog, ResizeKeepsButtonsRightBoxesBelowAndAMinimumSize)
     withAssociations([&](frmAssociations &d) {
         d.resize(d.toPixelsX(6000), d.toPixelsY(4500));
         const int w = d.ScaleWidth(), h = d.ScaleHeight();
-        auto twipsRect = [&](QWidget *c) {
-            return QRect(int(d.toTwipsX(c->x())), int(d.toTwipsX(c->y())), int(d.toTwipsX(c->width())),
-                         int(d.toTwipsX(c->height())));
+        // Where the rules put each control, in the dialog's pixels.
+        auto at = [&](int left, int top) { return QPoint(d.toPixelsX(left), d.toPixelsY(top)); };
+        auto rect = [&](int left, int top, int width, int height) {
+            return QRect(at(left, top), QSize(d.toPixelsX(width), d.toPixelsY(height)));
         };
-        EXPECT_EQ(twipsRect(d.lstAss), QRect(0, 0, w - 1245, h - 375));
-        EXPECT_EQ(twipsRect(d.btnNew).topLeft(), QPoint(w - 1200, 60));
-        EXPECT_EQ(twipsRect(d.btnDelete).topLeft(), QPoint(w - 1200, 480));
-        EXPECT_EQ(twipsRect(d.btnClose).topLeft(), QPoint(w - 1200, h - 810));
-        EXPECT_EQ(twipsRect(d.btnCancel).topLeft(), QPoint(w - 1200, h - 435));
-        EXPECT_EQ(twipsRect(d.txtExt), QRect(0, h - 330, 855, 315));
-        EXPECT_EQ(twipsRect(d.txtTemp), QRect(900, h - 330, w - 2145, 315));
+        EXPECT_EQ(d.lstAss->geometry(), rect(0, 0, w - 1245, h - 375));
+        EXPECT_EQ(d.btnNew->pos(), at(w - 1200, 60));
+        EXPECT_EQ(d.btnDelete->pos(), at(w - 1200, 480));
+        EXPECT_EQ(d.btnClose->pos(), at(w - 1200, h - 810));
+        EXPECT_EQ(d.btnCancel->pos(), at(w - 1200, h - 435));
+        EXPECT_EQ(d.txtExt->geometry(), rect(0, h - 330, 855, 315));
+        EXPECT_EQ(d.txtTemp->geometry(), rect(900, h - 330, w - 2145, 315));
 
         // It cannot be made smaller than the size at which the rules give no negative size.
         d.resize(10, 10);

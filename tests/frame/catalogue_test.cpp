@@ -93,7 +93,7 @@ TEST(CatalogueFiles, DefFilesInAnyCaseSortedByName)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const char *name : {"b.def", "A.DEF", "c.Def", "notes.txt", "x.define", ".def", "d.def~"})
+    for (const char *name : {"b.def", "A.DEF", "c.Def", "notes.txt", "x.define", ".def", "d.def~", ".hidden.def"})
         ASSERT_TRUE(qvtest::writeFile(dir.filePath(name), "N: x\r\n"));
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.def"));
     EXPECT_EQ(Catalogue::templateFiles(dir.path()), (QStringList{"A.DEF", "b.def", "c.Def"}));

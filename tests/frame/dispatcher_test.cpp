@@ -87,6 +87,21 @@ TEST_F(Dispatcher, ClipboardAndSelectAllActOnTheActiveTextArea)
     EXPECT_EQ(doc->TextArea->SelLength(), text().size());
 }
 
+// The clipboard gets LF, the platform's line end (a paste into a terminal carries no ^M);
+// paste takes CR LF, LF and a lone CR alike.
+TEST_F(Dispatcher, ClipboardLineEnds)
+{
+    for (const char *tool : {"miCopy", "miCut"}) {
+        setText("one\r\ntwo\r\n\r\nthree", 0, 17);
+        click(tool);
+        EXPECT_EQ(clipboard(), "one\ntwo\n\nthree") << tool;
+    }
+    QGuiApplication::clipboard()->setText("a\r\nb\rc\nd");
+    setText("x", 0, 1);
+    click("miPaste");
+    EXPECT_EQ(text(), "a\r\nb\r\nc\r\nd");
+}
+
 TEST_F(Dispatcher, CopyAndCutWithoutSelectionKeepTheClipboard)
 {
     for (const char *tool : {"miCopy", "miCut"}) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -179,4 +180,22 @@ TEST(FileInfoFile, FailedWriteLeavesTheOldFileWhole)
     EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"FileInfo.ini"});
+}
+
+// 20,000 records, each written twice (3 MB): read in linear time, the later record wins.
+// The bound only catches a quadratic blow-up.
+TEST(FileInfoFile, RecordsWrittenTwiceReadInLinearTime)
+{
+    QByteArray bytes = kHead;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 20000; ++i)
+            bytes += "[/home/user/scripts/s" + QByteArray::number(i) + ".js]\r\nSynonyms=\r\nTemplate=/p/T"
+                + QByteArray::number(round) + ".def\r\n\r\n";
+    QElapsedTimer t;
+    t.start();
+    const auto infos = parsed(bytes);
+    EXPECT_LT(t.elapsed(), 20000);
+    ASSERT_EQ(infos.count(), 20000);
+    EXPECT_EQ(infos.item(1).UsesTemplate, "/p/T1.def");
+    EXPECT_EQ(infos.item("/home/user/scripts/s19999.js").UsesTemplate, "/p/T1.def");
 }

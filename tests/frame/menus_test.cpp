@@ -3,14 +3,19 @@
 #include "open_fixture.h"
 
 #include "frame/frame_layout.h"
+#include "platform/rich_text_box.h"
 #include "platform/tool_layout.h"
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
+#include <functional>
 #include <QMenu>
 #include <QTabBar>
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+
+#include "support/file_size_limit.h"
 
 using namespace qv;
 using qvtest::FrameTest;
@@ -241,6 +246,24 @@ TEST_F(Menus, BrokenLayoutFileAndOldSettingsVersion)
     EXPECT_EQ(itemNames(f, "Toolbar"), designedItems("Toolbar"));
 }
 
+TEST_F(Menus, AFailedLayoutSaveKeepsTheOldFile)
+{
+    const QString file = homePath() + "/CustomToolbar.ab2";
+    BackWin &f = frame();
+    f.SaveToolbarLayout();
+    const QByteArray old = qvtest::readFile(file);
+    ASSERT_FALSE(old.isEmpty());
+    f.tools().band("Toolbar")->remove("open");
+    ScriptedMsgBox box;
+    {
+        qvtest::FileSizeLimit limit(16);
+        f.SaveToolbarLayout();
+    }
+    ASSERT_EQ(box.calls().size(), 1u);
+    EXPECT_EQ(box.calls()[0].buttons & 0x70, MsgBoxIcon::Critical);
+    EXPECT_EQ(qvtest::readFile(file), old);
+}
+
 TEST_F(Menus, LayoutHidingTheMenuBarStillShowsIt)
 {
     BackWin &f = frame();
@@ -337,4 +360,60 @@ TEST(ToolLayoutFile, BrokenTextChangesNothing)
     // CR LF line ends read as well; the good text puts "open" back.
     EXPECT_TRUE(layout.restore(QByteArray(good).replace("\n", "\r\n")));
     EXPECT_EQ(tc.band("Toolbar")->item(1)->Name(), "open");
+}
+
+TEST_F(Menus, WindowTabsKeepARowOfTheirOwnWhenTheLayoutComesBack)
+{
+    struct Way {
+        const char *name;
+        std::function<void()> apply;
+    } ways[] = {
+        {"as designed", [] {}},
+        {"after an exit and a restart", [this] {
+             closeFrame();   // every window closed first: the layout is saved without tabs
+             startFrame();
+             closeAll();
+         }},
+        {"after Reset Toolbars", [this] {
+             ScriptedMsgBox yes([](const MsgBoxCall &) { return MsgBoxResult::Yes; });
+             emit frame().tools().band("SysCustomize")->menu()->aboutToShow();
+             ASSERT_TRUE(frame().tools().clickTool("ResetToolbars"));
+             ASSERT_EQ(yes.calls().size(), 1u);
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        way.apply();
+        frame().resize(900, 650);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+        open("first.aaa");
+        open("second.aaa");
+        QCoreApplication::processEvents();
+        QToolBar *bar = frame().tools().band("WindowTabs")->toolBar();
+        QTabBar *tabs = frame().tools().band("WindowTabs")->tabBar();
+        ASSERT_EQ(tabs->count(), 2);
+        EXPECT_TRUE(tabs->isVisible());
+        EXPECT_GE(tabs->width(), tabs->sizeHint().width());
+        EXPECT_GE(tabs->height(), tabs->sizeHint().height());
+        EXPECT_GT(bar->y(), frame().tools().band("Toolbar")->toolBar()->geometry().bottom());
+        closeAll();
+    }
+}
+
+TEST_F(Menus, CascadeFromTheWindowMenuLeavesEveryWindowReadable)
+{
+    frame().resize(900, 650);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    const QList<Mainwin *> wins = {open("one.aaa"), open("two.aaa"), open("three.aaa")};
+    ASSERT_TRUE(frame().tools().clickTool("miWCascade"));
+    const QRect area = frame().mdiArea()->viewport()->rect();
+    for (Mainwin *w : wins) {
+        QMdiSubWindow *sub = frame().subWindowOf(w->widget());
+        EXPECT_EQ(MdiFrame::WindowState(w->widget()), FormState::Normal);
+        EXPECT_GE(sub->width(), area.width() / 2);
+        EXPECT_GE(sub->height(), area.height() / 2);
+        // The text area shows lines, not only the title bar.
+        EXPECT_GT(w->TextArea->height(), 3 * w->TextArea->widget()->fontMetrics().height());
+    }
+    EXPECT_EQ(frame().activeChild(), static_cast<DocumentWindow *>(wins.last()));
 }

@@ -4,7 +4,10 @@
 
 #include "dialog_helpers.h"
 
+#include "frame/frm_associations.h"
+#include "frame/frm_font_set.h"
 #include "frame/frm_options.h"
+#include "platform/list_view.h"
 #include "platform/rich_text_box.h"
 #include "support/modal_driver.h"
 
@@ -305,4 +308,49 @@ TEST_F(OptionsDialog, NoColouringOptionMeansFull)
     EXPECT_EQ(boxes.calls()[0].title, "Quorvantine Options");
     EXPECT_TRUE(settings().UseColours);
     EXPECT_FALSE(settings().ReducedColours);
+}
+
+TEST_F(OptionsDialog, ChangesInTheDialogsSurviveARestart)
+{
+    withOptions([&](frmOptions &d) {
+        typeInto(d.TabWidth, "8");
+        choose(d.optNone);
+        choose(d.optUse);
+        d.cmbDefTemp->setFocus();
+        QTest::keyClick(d.cmbDefTemp, Qt::Key_Down);
+        clickOn(d.OKButton);
+    });
+    QFont serif("DejaVu Serif");
+    serif.setPointSizeF(11.5);
+    serif.setBold(true);
+    ScriptedDialogs dialogs;
+    dialogs.queue(DialogAnswer::pickFont(serif));
+    qvtest::whileModal<frmFontSet>([&] { frame().tools().clickTool("fntSet"); }, [&](frmFontSet &d) {
+        clickOn(d.cmdFixed);
+        choose(d.optDOS);
+        clickOn(d.OKButton);
+    });
+    qvtest::whileModal<frmAssociations>([&] { frame().tools().clickTool("Associations"); },
+                                        [&](frmAssociations &d) {
+                                            clickOn(d.btnNew);
+                                            const QRect r = d.lstAss->visualItemRect(d.lstAss->rowItem(1));
+                                            QTest::mouseClick(d.lstAss->viewport(), Qt::LeftButton,
+                                                              Qt::NoModifier, r.center());
+                                            typeInto(d.txtExt, "xyz");
+                                            typeInto(d.txtTemp, beta);
+                                            clickOn(d.btnClose);
+                                        });
+
+    closeFrame();
+    resetSettings();
+    startFrame();
+    EXPECT_EQ(Edited::now(), (Edited{alpha, false, true, true, false, false, 8}));
+    const FontSetting &fixed = settings().FixedFont;
+    EXPECT_EQ(fixed.Name, "DejaVu Serif");
+    EXPECT_EQ(fixed.Size, 11.5);
+    EXPECT_TRUE(fixed.Bold);
+    EXPECT_EQ(settings().DefaultFontType, 2);
+    ASSERT_EQ(frame().ExtraTemplates.count(), 1);
+    EXPECT_EQ(frame().ExtraTemplates.item(1).Extension, "xyz");
+    EXPECT_EQ(frame().ExtraTemplates.item(1).FileName, beta);
 }

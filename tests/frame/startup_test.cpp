@@ -26,6 +26,7 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace qv;
@@ -447,4 +448,34 @@ TEST_F(StartupTest, ASecondCopyCreatesNoProgramFolder)
     server.quit();
     server.wait();
     EXPECT_EQ(received, (QStringList{"FileOpen:" + docs.filePath("handed.txt"), "BringToFront:"}));
+}
+
+// Under a file-size limit the program's writes fail (seeding the program folder already needs
+// more), and the program goes on: the signal the system sends for it does not end it.
+TEST_F(StartupTest, AFileSizeLimitDoesNotEndTheProgram)
+{
+    const QString exe = QCoreApplication::applicationDirPath() + "/../src/app/quorvantine";
+    if (!QFileInfo(exe).isExecutable())
+        GTEST_SKIP() << "program not built";
+    QProcess prog;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("QUORVANTINE_HOME", home.path() + "/limited");
+    prog.setProcessEnvironment(env);
+    prog.setChildProcessModifier([] {
+        rlimit lim{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &lim);
+    });
+    prog.start(exe, {});
+    ASSERT_TRUE(prog.waitForStarted(5000));
+    const QString name = SingleInstance::defaultServerName();
+    bool serving = false;
+    for (int i = 0; i < 150 && !serving && prog.state() == QProcess::Running; ++i) {
+        prog.waitForFinished(100);
+        serving = SingleInstance::isRunning(name, 100);
+    }
+    EXPECT_EQ(prog.state(), QProcess::Running) << "exit status " << prog.exitStatus() << " code " << prog.exitCode();
+    EXPECT_TRUE(serving);
+    prog.kill();
+    prog.waitForFinished(5000);
 }

@@ -27,8 +27,11 @@ protected:
     {
         FrameTest::SetUp();
         addTemplate("alpha.def", "Alpha", "aaa"); // colours "key"
+        // The completion template, with a coloured word so that lines are coloured as they
+        // change.
         ASSERT_TRUE(qvtest::writeFile(QDir(homePath()).filePath("completion.def"),
-                                      qvtest::readFile(qvtest::dataDir() + "/completion.def")));
+                                      qvtest::readFile(qvtest::dataDir() + "/completion.def")
+                                          + "L: document 0  1 True\r\n"));
         m_ours << "completion.def";
         startFrame();
         doc = newDocument();
@@ -97,6 +100,22 @@ TEST_F(UndoRedo, QuickTypingIsOneRecordUndoneAtOnceAndRedone)
     EXPECT_TRUE(enabled("miUndo"));
     EXPECT_FALSE(enabled("miRedo"));
     EXPECT_EQ(doc->UndoList.count(), 1);
+}
+
+TEST_F(UndoRedo, KeysUndoAndRedoInTheTextArea)
+{
+    type("abc");
+    QWidget *ta = doc->TextArea->widget();
+    QTest::keyClick(ta, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(text(), "");
+    QTest::keyClick(ta, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(text(), "abc");
+    QTest::keyClick(ta, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(ta, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(text(), "abc");
+    // Nothing left to redo: the key does nothing.
+    QTest::keyClick(ta, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(text(), "abc");
 }
 
 TEST_F(UndoRedo, APauseBetweenKeysMakesTwoRecords)
@@ -192,6 +211,48 @@ TEST_F(UndoRedo, RecolouringAndFontKindsAddNothing)
     EXPECT_EQ(text(), "key ");
     click("miUndo");
     EXPECT_EQ(text(), "");
+}
+
+// The commands that change the text are recorded as typing is: one record each, undone and
+// redone exactly.
+TEST_F(UndoRedo, CommandsThatChangeTheTextAreRecordedLikeTyping)
+{
+    openScript("commands.cmp", "    indented\nsecond line\n");
+    ASSERT_NE(doc, nullptr);
+    RichTextBox &ta = *doc->TextArea;
+    QGuiApplication::clipboard()->setText("pasted\ntext");
+    struct Step {
+        const char *what;
+        std::function<void()> setUp, act;
+        QString after;
+    };
+    const Step steps[] = {
+        {"un-indent", [&] { ta.setSelStart(6); }, [&] { key(Qt::Key_Backtab, Qt::ShiftModifier); },
+         "indented\r\nsecond line\r\n"},
+        {"completion", [&] { ta.setSelStart(ta.textLength()); type("document.wr"); },
+         [&] { key(Qt::Key_Tab); }, "indented\r\nsecond line\r\ndocument.write"},
+        {"tab", [&] { ta.setSelStart(0); }, [&] { key(Qt::Key_Tab); },
+         "    indented\r\nsecond line\r\ndocument.write"},
+        {"paste over lines", [&] { ta.setSelection(8, 10); }, [&] { click("miPaste"); },
+         "    indepasted\r\ntextnd line\r\ndocument.write"},
+        {"cut", [&] { ta.setSelection(0, 4); }, [&] { click("miCut"); },
+         "indepasted\r\ntextnd line\r\ndocument.write"},
+    };
+    for (const Step &st : steps) {
+        st.setUp();
+        pause();
+        const QString before = text();
+        const qsizetype records = doc->UndoList.count();
+        st.act();
+        pause();
+        ASSERT_EQ(text(), st.after) << st.what;
+        EXPECT_EQ(doc->UndoList.count(), records + 1) << st.what;
+        EXPECT_FALSE(doc->Saved) << st.what;
+        click("miUndo");
+        EXPECT_EQ(text(), before) << st.what;
+        click("miRedo");
+        EXPECT_EQ(text(), st.after) << st.what;
+    }
 }
 
 TEST_F(UndoRedo, ReadFilesAndInitialTextStartAnEmptyHistory)

@@ -17,6 +17,9 @@ TEST(CommonDialog, FilterStringsBecomeQtNameFilters)
         {"", {}},
         {"Lonely name", {}},
         {"A|*.a|Dangling", {"A (*.a)"}},
+        // the name already shows its pattern: once only
+        {"Template Definition File (*.def)|*.def|All Files (*.*)|*.*",
+         {"Template Definition File (*.def)", "All Files (*.*) (*)"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(CommonDialog::qtFilters(c.filter), c.expected) << c.filter;

@@ -161,8 +161,6 @@ TEST(MdiFrame, TileHorizontallyStacksAndVerticallyPlacesSideBySide)
     EXPECT_EQ(rc.bottom() + 1, area.height());
     EXPECT_EQ(rc.left(), 0);
 
-    frame.Arrange(Arrangement::Cascade);
-    EXPECT_LT(frame.subWindowOf(a)->geometry().top(), frame.subWindowOf(b)->geometry().top());
 }
 
 // A frame destroyed while shown, with an active child: the area it owns announces the
@@ -193,4 +191,42 @@ TEST(MdiFrame, DestroyingAShownFrameReportsNoActivation)
     });
     delete frame;
     EXPECT_EQ(during, 0);
+}
+
+TEST(MdiFrame, CascadeGivesEveryChildAReadableSizeAndLeavesTheActiveOneInFront)
+{
+    MdiFrame frame;
+    frame.resize(900, 700);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    // As the program shows them: maximised from the start, never with a normal size.
+    std::vector<QWidget *> forms;
+    for (int k = 0; k < 4; ++k) {
+        forms.push_back(new Form);
+        frame.addChild(forms.back(), "Mainwin");
+        MdiFrame::setWindowState(forms.back(), FormState::Maximized);
+    }
+    MdiFrame::setWindowState(forms[3], FormState::Minimized);
+    frame.setActiveForm(forms[0]);
+    const QRect area = frame.mdiArea()->viewport()->rect();
+
+    frame.Arrange(Arrangement::Cascade);
+    // The others in order, the active one last, each a step further down and right.
+    const QWidget *order[] = {forms[1], forms[2], forms[0]};
+    QRect previous;
+    for (const QWidget *f : order) {
+        const QRect r = frame.subWindowOf(f)->geometry();
+        EXPECT_EQ(MdiFrame::WindowState(f), FormState::Normal);
+        EXPECT_GE(r.width(), area.width() / 2);
+        EXPECT_GE(r.height(), area.height() / 2);
+        EXPECT_TRUE(area.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        if (!previous.isNull()) {
+            EXPECT_GT(r.top(), previous.top());
+            EXPECT_GT(r.left(), previous.left());
+            EXPECT_EQ(r.size(), previous.size());
+        }
+        previous = r;
+    }
+    EXPECT_EQ(frame.ActiveForm(), forms[0]);
+    EXPECT_EQ(MdiFrame::WindowState(forms[3]), FormState::Minimized); // icons are left alone
 }

@@ -332,3 +332,13 @@ TEST_F(BoxFixture, EditReportsKeepACopyOfTheText)
     }
     EXPECT_GE(reports, int(steps.size()));
 }
+
+// The control has one kind of line break: Shift+Enter gives the same as Enter, never a U+2028.
+TEST_F(BoxFixture, ShiftEnterIsAnOrdinaryLineBreak)
+{
+    box.setText(QString());
+    QTest::keyClicks(box.widget(), "ab");
+    QTest::keyClick(box.widget(), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(box.widget(), "cd");
+    EXPECT_EQ(box.Text(), QStringLiteral("ab\r\ncd"));
+}

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <memory>
 
 using namespace qv;
@@ -21,7 +22,8 @@ protected:
         form->resize(500, 300);
         list = new ListView(form.get());
         list->setColumnHeaders({"Extension", "Template"});
-        list->setGeometry(0, 0, 229, 185); // 3435 twips at 15 twips a pixel
+        const double tpp = twipsPerPixelX(form.get());
+        list->setGeometry(0, 0, int(std::lround(3435 / tpp)), int(std::lround(2775 / tpp)));
         first = new TextBox(form.get());
         second = new TextBox(form.get());
         first->setGeometry(0, 190, 100, 22);
@@ -235,5 +237,5 @@ TEST_F(RowEditorTest, RefreshSetsTheColumnWidths)
     // Text width: 100 twips a character.
     EXPECT_EQ(editor->columnWidthTwips(1), 1180);
     EXPECT_EQ(editor->columnWidthTwips(2), 1880);
-    EXPECT_EQ(list->columnWidthPx(2), 125);
+    EXPECT_EQ(list->columnWidthPx(2), std::lround(1880 / twipsPerPixelX(list)));
 }
