@@ -1,4 +1,5 @@
 #include "frame/backwin.h"
+#include "frame/tool_icons.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,6 +12,8 @@ int main(int argc, char **argv)
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvantine"));
+    // Every window of the program (children, dialogs) shows the program's own icon.
+    QApplication::setWindowIcon(qv::programIcon());
     // Taken before start-up moves the current folder to the program folder.
     const QString callerFolder = QDir::currentPath();
     QStringList arguments = QApplication::arguments();

@@ -1,7 +1,9 @@
 #include "frame/backwin.h"
 
 #include "editor/mainwin.h"
+#include "frame/tool_icons.h"
 #include "platform/app_hooks.h"
+#include "templates/frm_synonym_select.h"
 #include "platform/forms.h"
 #include "platform/single_instance.h"
 #include "platform/status_bar.h"
@@ -13,6 +15,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QScreen>
 #include <memory>
 
 namespace qv {
@@ -24,6 +28,10 @@ BackWin::BackWin(QWidget *parent) : MdiFrame(parent)
     Forms::add(this, QStringLiteral("BackWin"));
     m_instanceName = SingleInstance::defaultServerName();
     m_tools = new ToolControl(this);
+    showSynonymSelect = [this](Mainwin *win) {
+        frmSynonymSelect dialog(win->Words, SynSelect, this);
+        dialog.showModal();
+    };
     buildMenus();
     m_statusBar = new qv::StatusBar(statusBar(), this);
     m_statusBar->addPanel(QStringLiteral("CoOrds"), QStringLiteral("(Line 99, Col 99)"), 0, PanelAutoSize::Contents);
@@ -52,7 +60,14 @@ BackWin::BackWin(QWidget *parent) : MdiFrame(parent)
         }
         MDIForm_Activate();
     });
-    resize(900, 650);
+    setWindowIcon(programIcon());
+    // The start size shows both toolbars whole, within the screen.
+    int toolbars = 0;
+    for (const char *name : {"Toolbar", "tbrFonts"})
+        if (Band *band = m_tools->band(QString::fromLatin1(name)); band && band->toolBar())
+            toolbars += band->toolBar()->sizeHint().width();
+    const QRect screenArea = screen() ? screen()->availableGeometry() : QRect(0, 0, 1280, 800);
+    resize(qBound(900, toolbars + 32, qMax(900, screenArea.width())), qMin(650, screenArea.height()));
 }
 
 BackWin::~BackWin()
@@ -88,6 +103,8 @@ void BackWin::showChild(DocumentWindow *child)
     m_children << QPointer<QWidget>(form);
     QMdiSubWindow *sub = addChild(form, child->kindName());
     sub->setWindowTitle(form->windowTitle());
+    sub->setWindowIcon(child->kindName() == QLatin1String("Mainwin") ? documentWindowIcon()
+                                                                     : templateWindowIcon());
     MdiFrame::setWindowState(form, state);
     mdiArea()->setActiveSubWindow(sub);
 }

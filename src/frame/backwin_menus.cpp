@@ -6,6 +6,7 @@
 
 #include "editor/document_window.h"
 #include "frame/frame_layout.h"
+#include "frame/tool_icons.h"
 #include "platform/forms.h"
 #include "platform/msg_box.h"
 #include "platform/tool_layout.h"
@@ -53,12 +54,13 @@ void BackWin::buildMenus()
     ToolControl &tc = tools();
     m_layout = new ToolLayout(tc, designedLayout(), this);
     m_layout->build(QStringLiteral("SysCustomize"));
+    applyToolIcons(tc);
     for (Band *band : tc.bands())
         if (QToolBar *bar = band->toolBar()) {
             // Buttons never take the keyboard focus away from the document.
             bar->setFocusPolicy(Qt::NoFocus);
             if (band->kind() == BandKind::Toolbar)
-                bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+                bar->setToolButtonStyle(Qt::ToolButtonIconOnly); // the caption is the tip
         }
 
     connect(&tc, &ToolControl::ToolClick, this, [this](Tool *tool) {

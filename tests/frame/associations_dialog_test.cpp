@@ -123,6 +123,8 @@ TEST_F(AssociationsDialog, NewKeepsTheLoadedRowAndDeleteBeepsWithoutASelection)
         // Below the rows nothing is selected: Delete beeps and removes nothing.
         QTest::mouseClick(d.lstAss->viewport(), Qt::LeftButton, Qt::NoModifier,
                           QPoint(10, d.lstAss->viewport()->height() - 3));
+        EXPECT_FALSE(d.btnDelete->isEnabled());
+        // Pressed all the same, it only beeps.
         d.btnDelete->setEnabled(true);
         clickOn(d.btnDelete);
         EXPECT_EQ(beeps.count(), 1);

@@ -417,3 +417,33 @@ TEST_F(Menus, CascadeFromTheWindowMenuLeavesEveryWindowReadable)
     }
     EXPECT_EQ(frame().activeChild(), static_cast<DocumentWindow *>(wins.last()));
 }
+
+TEST_F(Menus, EveryDesignedToolShowsAnImageAndBothToolbarsFitTheStartSize)
+{
+    for (const BandDesign &band : designedLayout().bands) {
+        if (band.kind == BandKind::MenuBar)
+            continue;   // menu titles show text only
+        for (const BandItemDesign &item : band.items) {
+            if (item.tool == kSeparatorTool || item.tool == "miWList")
+                continue;
+            Tool *tool = frame().tools().tool(item.tool);
+            ASSERT_NE(tool, nullptr) << item.tool.toStdString();
+            EXPECT_FALSE(tool->Icon().pixmap(16, 16).isNull()) << item.tool.toStdString();
+        }
+    }
+    EXPECT_FALSE(frame().windowIcon().isNull());
+    Mainwin *win = open("shown.aaa");
+    EXPECT_FALSE(frame().subWindowOf(win->widget())->windowIcon().isNull());
+
+    // A fresh frame at its start size: no toolbar hides tools behind its extension button.
+    closeFrame();
+    BackWin fresh;
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    for (const char *name : {"Toolbar", "tbrFonts"}) {
+        QToolBar *bar = fresh.tools().band(name)->toolBar();
+        EXPECT_GE(bar->width(), bar->sizeHint().width()) << name;
+        EXPECT_EQ(bar->y(), fresh.tools().band("Toolbar")->toolBar()->y()) << name << " in the first row";
+    }
+    fresh.close();
+}

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace qv;
 using qvtest::FrameTest;
@@ -330,87 +331,103 @@ TEST_F(UndoRedo, UndoDuringAColouringPassDoesNothing)
 
 // Random edits of every kind the user makes, each recorded (some two to a burst): undoing them
 // all gives the starting text back exactly, redoing them all the final text, and the tools are
-// enabled exactly while their lists hold records.
+// enabled exactly while their lists hold records. The same with the timer firing in every
+// yield.
 TEST_F(UndoRedo, UndoingEverythingGivesTheStartBackAndRedoingTheEnd)
 {
-    openScript("start.cmp", "first line\n    indented\n\ndocument.title\nlast");
-    ASSERT_NE(doc, nullptr);
-    RichTextBox &ta = *doc->TextArea;
-    const QString start = text();
-    QRandomGenerator rng(1712);
-    auto anyLine = [&] { return qsizetype(rng.bounded(int(ta.lineCount()))); };
-    auto toolsMatchLists = [&] {
-        return enabled("miUndo") == !doc->UndoList.isEmpty() && enabled("miRedo") == !doc->RedoList.isEmpty();
-    };
-    int edits = 0, completions = 0;
-    for (int step = 0; step < 60; ++step) {
-        const QString before = text();
-        switch (rng.bounded(7)) {
-        case 0:
-            ta.setSelStart(ta.lineStart(anyLine()) + rng.bounded(3));
-            type(QStringList{"x", "ab ", "Жé", ""}[rng.bounded(4)]);
-            break;
-        case 1:
-            ta.setSelStart(ta.lineStart(anyLine()));
-            key(Qt::Key_Return);
-            break;
-        case 2: // Backspace at a line start joins two lines
-            ta.setSelStart(ta.lineStart(anyLine()));
-            key(Qt::Key_Backspace);
-            break;
-        case 3: { // paste over a selection of several lines
-            const qsizetype a = ta.lineStart(anyLine());
-            ta.setSelection(a, qMin<qsizetype>(ta.textLength() - a, 12));
-            QGuiApplication::clipboard()->setText(QStringList{"P\nQ", "one", "\U0001F600\n"}[rng.bounded(3)]);
-            click("miPaste");
-            break;
-        }
-        case 4: // indent, then un-indent the caret's line
-            ta.setSelStart(ta.lineStart(anyLine()));
-            key(Qt::Key_Tab);
-            if (rng.bounded(2))
+    for (const bool timerInYields : {false, true}) {
+        SCOPED_TRACE(timerInYields ? "timer in yields" : "timer between edits");
+        openScript(timerInYields ? "start2.cmp" : "start.cmp", "first line\n    indented\n\ndocument.title\nlast");
+        ASSERT_NE(doc, nullptr);
+        RichTextBox &ta = *doc->TextArea;
+        const QString start = text();
+        QRandomGenerator rng(1712);
+        // The parked record may also be recorded in the middle of a change's handling, whenever
+        // it yields (its line colouring, its panels).
+        std::optional<ScopedYield> yield;
+        int yields = 0;
+        if (timerInYields)
+            yield.emplace([this, &yields](YieldMode mode) {
+                ++yields;
                 pause();
-            key(Qt::Key_Backtab, Qt::ShiftModifier);
-            break;
-        case 5: { // a completion
-            ta.setSelStart(ta.lineStart(anyLine()));
-            type("document.wr");
-            key(Qt::Key_Tab);
-            if (text().count("document.write") > before.count("document.write"))
-                ++completions;
-            break;
+                QCoreApplication::processEvents(mode == YieldMode::KeepInput ? QEventLoop::ExcludeUserInputEvents
+                                                                             : QEventLoop::AllEvents);
+            });
+        auto anyLine = [&] { return qsizetype(rng.bounded(int(ta.lineCount()))); };
+        auto toolsMatchLists = [&] {
+            return enabled("miUndo") == !doc->UndoList.isEmpty() && enabled("miRedo") == !doc->RedoList.isEmpty();
+        };
+        int edits = 0, completions = 0;
+        for (int step = 0; step < 60; ++step) {
+            const QString before = text();
+            switch (rng.bounded(7)) {
+            case 0:
+                ta.setSelStart(ta.lineStart(anyLine()) + rng.bounded(3));
+                type(QStringList{"x", "ab ", "Жé", ""}[rng.bounded(4)]);
+                break;
+            case 1:
+                ta.setSelStart(ta.lineStart(anyLine()));
+                key(Qt::Key_Return);
+                break;
+            case 2: // Backspace at a line start joins two lines
+                ta.setSelStart(ta.lineStart(anyLine()));
+                key(Qt::Key_Backspace);
+                break;
+            case 3: { // paste over a selection of several lines
+                const qsizetype a = ta.lineStart(anyLine());
+                ta.setSelection(a, qMin<qsizetype>(ta.textLength() - a, 12));
+                QGuiApplication::clipboard()->setText(QStringList{"P\nQ", "one", "\U0001F600\n"}[rng.bounded(3)]);
+                click("miPaste");
+                break;
+            }
+            case 4: // indent, then un-indent the caret's line
+                ta.setSelStart(ta.lineStart(anyLine()));
+                key(Qt::Key_Tab);
+                if (rng.bounded(2))
+                    pause();
+                key(Qt::Key_Backtab, Qt::ShiftModifier);
+                break;
+            case 5: { // a completion
+                ta.setSelStart(ta.lineStart(anyLine()));
+                type("document.wr");
+                key(Qt::Key_Tab);
+                if (text().count("document.write") > before.count("document.write"))
+                    ++completions;
+                break;
+            }
+            default: // a selection typed over
+                ta.setSelection(ta.lineStart(anyLine()), 3);
+                type("Z");
+                break;
+            }
+            if (text() != before)
+                ++edits;
+            if (rng.bounded(4))
+                pause();
+            doc->closeContextList();
         }
-        default: // a selection typed over
-            ta.setSelection(ta.lineStart(anyLine()), 3);
-            type("Z");
-            break;
-        }
-        if (text() != before)
-            ++edits;
-        if (rng.bounded(4))
-            pause();
-        doc->closeContextList();
-    }
-    pause();
-    ASSERT_GT(edits, 30);
-    ASSERT_GT(completions, 0);
-    ASSERT_TRUE(toolsMatchLists());
-    const QString end = text();
+        pause();
+        ASSERT_GT(edits, 30);
+        ASSERT_GT(completions, 0);
+        ASSERT_EQ(yields > 0, timerInYields);
+        ASSERT_TRUE(toolsMatchLists());
+        const QString end = text();
 
-    int undos = 0;
-    while (enabled("miUndo") && undos < 200) {
-        click("miUndo");
-        ++undos;
-        ASSERT_TRUE(toolsMatchLists()) << undos;
+        int undos = 0;
+        while (enabled("miUndo") && undos < 200) {
+            click("miUndo");
+            ++undos;
+            ASSERT_TRUE(toolsMatchLists()) << undos;
+        }
+        EXPECT_EQ(text(), start);
+        EXPECT_TRUE(doc->UndoList.isEmpty());
+        int redos = 0;
+        while (enabled("miRedo") && redos < 200) {
+            click("miRedo");
+            ++redos;
+            ASSERT_TRUE(toolsMatchLists()) << redos;
+        }
+        EXPECT_EQ(redos, undos);
+        EXPECT_EQ(text(), end);
     }
-    EXPECT_EQ(text(), start);
-    EXPECT_TRUE(doc->UndoList.isEmpty());
-    int redos = 0;
-    while (enabled("miRedo") && redos < 200) {
-        click("miRedo");
-        ++redos;
-        ASSERT_TRUE(toolsMatchLists()) << redos;
-    }
-    EXPECT_EQ(redos, undos);
-    EXPECT_EQ(text(), end);
 }

@@ -151,7 +151,8 @@ TEST_F(RowEditorTest, DeleteRemovesTheSelectedRowOrBeeps)
     build();
     fill({{"a", "1"}, {"b", "2"}});
     BeepCounter beeps;
-    deleteButton->setEnabled(true); // as after an earlier selection
+    // Delete is off while nothing is selected; pressed all the same, it only beeps.
+    deleteButton->setEnabled(true);
     deleteButton->click();
     EXPECT_EQ(beeps.count(), 1);
     EXPECT_EQ(rows().size(), 2u);
