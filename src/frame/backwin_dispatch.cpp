@@ -298,9 +298,11 @@ void BackWin::showHelp(HelpPage page)
     what.kind = ShellLaunch::Document;
     what.target = page == HelpPage::Contents ? m_helpFile
                                              : QFileInfo(m_helpFile).path() + QStringLiteral("/keywords.html");
-    if (QFileInfo(what.target).isFile() && launch(what))
+    const bool found = QFileInfo(what.target).isFile();
+    if (found && launch(what))
         return;
-    MsgBox(QStringLiteral("The help file ") + messageExcerpt(what.target) + QStringLiteral(" could not be opened."),
+    MsgBox(QStringLiteral("The help file ") + messageExcerpt(what.target) +
+               (found ? QStringLiteral(" could not be opened.") : QStringLiteral(" could not be found.")),
            MsgBoxIcon::Exclamation, QStringLiteral("Quorvantine"), this);
 }
 

@@ -306,7 +306,7 @@ TEST_F(Dispatcher, HelpOpensTheShippedPagesAndRunRowsReachTheDocument)
     click("miHSearch");
     EXPECT_TRUE(launches.empty());
     ASSERT_EQ(box.calls().size(), 1u);
-    EXPECT_TRUE(box.calls()[0].prompt.contains("keywords.html"));
+    EXPECT_EQ(box.calls()[0].prompt, "The help file " + help + "keywords.html could not be found.");
     setShellLauncher({});
 }
 
