@@ -3,13 +3,16 @@
 #include "open_fixture.h"
 
 #include "platform/rich_text_box.h"
+#include "platform/shell_open.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace qv;
 using qvtest::FrameTest;
@@ -256,6 +259,57 @@ TEST_F(Dispatcher, AddSynonymTakesTheWordAtTheCaret)
     EXPECT_FALSE(doc->SSaved);
 }
 
+TEST_F(Dispatcher, HelpOpensTheShippedPagesAndRunRowsReachTheDocument)
+{
+    std::vector<ShellLaunch> launches;
+    setShellLauncher([&](const ShellLaunch &l) {
+        launches.push_back(l);
+        return true;
+    });
+    const QString help = homePath() + "/help/";
+    ASSERT_TRUE(QFileInfo(help + "index.html").isFile());
+    ASSERT_TRUE(QFileInfo(help + "keywords.html").isFile());
+    auto targets = [&] {
+        QStringList out;
+        for (const ShellLaunch &l : launches)
+            out << (l.kind == ShellLaunch::Document ? l.target : "not a document: " + l.target);
+        launches.clear();
+        return out;
+    };
+
+    click("miHContents");
+    click("miHSearch");
+    EXPECT_EQ(targets(), (QStringList{help + "index.html", help + "keywords.html"}));
+
+    // The preview and the run command act on the active document.
+    setText("alert(1)");
+    {
+        ScriptedMsgBox box;
+        frame().ActiveBar_ToolClick("GenPrev");
+        frame().ActiveBar_ToolClick("SaveExec");
+        EXPECT_EQ(targets(), QStringList{homePath() + "/~Preview.html"});
+        ASSERT_EQ(box.calls().size(), 1u);
+        EXPECT_EQ(box.calls()[0].prompt, "No execution command has been defined for this template.");
+    }
+
+    // Without a document, word help opens the contents; a help folder that is gone is reported.
+    ScriptedMsgBox box([](const MsgBoxCall &) { return MsgBoxResult::No; });
+    for (DocumentWindow *w : frame().childWindows())
+        if (QMdiSubWindow *sub = frame().subWindowOf(w->widget()))
+            sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(frame().activeChild(), nullptr);
+    box.clear();
+    click("WordHelp");
+    EXPECT_EQ(targets(), QStringList{help + "index.html"});
+    ASSERT_TRUE(QDir(help).removeRecursively());
+    click("miHSearch");
+    EXPECT_TRUE(launches.empty());
+    ASSERT_EQ(box.calls().size(), 1u);
+    EXPECT_EQ(box.calls()[0].prompt, "The help file " + help + "keywords.html could not be found.");
+    setShellLauncher({});
+}
+
 TEST_F(Dispatcher, RefreshColoursOnceAndLeavesTheSettingAlone)
 {
     settings().UseColours = false;
@@ -306,4 +360,50 @@ TEST_F(Dispatcher, OpenAsksForAScriptAndCancelOpensNothing)
         click("open");
     }
     EXPECT_EQ(windowsOf(script).size(), 1);
+}
+
+// One table over the dispatcher's own entries: every command marked as changing the text waits
+// while the window's pass or freeze runs, and the window's text, colours and font stay.
+TEST_F(Dispatcher, EveryCommandThatChangesTextIsRefusedWhileTheWindowIsBusy)
+{
+    setText("one two three\r\nfour", 4, 3);
+    doc->ColourScan(true);
+    int refused = 0;
+    for (const BackWin::ToolCommand &c : BackWin::toolCommands()) {
+        if (!c.changesText)
+            continue;
+        const QString name = QString(c.name) + (c.numbered ? QStringLiteral("1") : QString());
+        SCOPED_TRACE(name.toStdString());
+        const QString rtf = doc->TextArea->TextRTF();
+        const int font = doc->UseFont;
+        const qsizetype start = doc->TextArea->SelStart(), length = doc->TextArea->SelLength();
+        {
+            Mainwin::BusyScope busy(*doc);
+            frame().ActiveBar_ToolClick(name);
+        }
+        EXPECT_EQ(doc->TextArea->TextRTF(), rtf);
+        EXPECT_EQ(doc->UseFont, font);
+        EXPECT_EQ(doc->TextArea->SelStart(), start);
+        EXPECT_EQ(doc->TextArea->SelLength(), length);
+        ++refused;
+    }
+    EXPECT_GE(refused, 8); // clipboard, undo, refresh, fonts, replace
+
+    // Idle, the same commands act: paste, then a font of another kind.
+    frame().ActiveBar_ToolClick(QStringLiteral("miPaste"));
+    EXPECT_EQ(text(), "one on the clipboard three\r\nfour");
+}
+
+// The dispatcher's names are the frame's tools: a command whose name no tool has could never
+// be clicked.
+TEST_F(Dispatcher, EveryCommandNamesAToolOfTheFrame)
+{
+    for (const BackWin::ToolCommand &c : BackWin::toolCommands()) {
+        if (c.numbered)
+            continue; // created per entry (catalogue, window list)
+        EXPECT_NE(frame().tools().tool(QString(c.name)), nullptr) << QString(c.name).toStdString();
+    }
+    EXPECT_EQ(BackWin::toolCommand(QStringLiteral("Template3")), BackWin::toolCommand(QStringLiteral("Template1")));
+    EXPECT_EQ(BackWin::toolCommand(QStringLiteral("Template")), nullptr);
+    EXPECT_EQ(BackWin::toolCommand(QStringLiteral("miPastee")), nullptr);
 }
