@@ -76,28 +76,17 @@ protected:
 
     RichTextBox &ta() { return *win->TextArea; }
 
-    // Typing: KeyPress sets CharTyped, the key release shows the caret (as the key handlers do).
+    // Plain key clicks: the window's own key handlers keep CharTyped and the caret panel.
     void type(const QString &text)
     {
-        for (QChar c : text) {
-            win->CharTyped = true;
+        for (QChar c : text)
             QTest::keyClick(ta().widget(), c.toLatin1());
-            win->UpdateCoOrds();
-        }
     }
     void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        win->CharTyped = false;
         QTest::keyClick(ta().widget(), key, mods);
-        if (key != Qt::Key_Return && key != Qt::Key_Backspace)
-            win->UpdateCoOrds();
     }
-    void enter()
-    {
-        win->CharTyped = true; // Enter types a character
-        QTest::keyClick(ta().widget(), Qt::Key_Return);
-        win->UpdateCoOrds();
-    }
+    void enter() { QTest::keyClick(ta().widget(), Qt::Key_Return); }
     void caretTo(qsizetype line, qsizetype col)
     {
         ta().setSelStart(ta().lineStart(line - 1) + col);
@@ -191,7 +180,6 @@ TEST_F(Typing, SelectionSpanningLinesReplacedByPasteIsColouredAtOnce)
     press(Qt::Key_End, Qt::ShiftModifier); // "b" CR LF "c" selected
     EXPECT_EQ(panel("CoOrds"), "Selected: 2 lines");
     QApplication::clipboard()->setText("dim 1\ndim 2");
-    win->CharTyped = true;
     QTest::keyClick(ta().widget(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(ta().Text(), "a\r\ndim 1\r\ndim 2\r\nd");
     EXPECT_EQ(paint(2), "rrr..");
@@ -578,4 +566,44 @@ TEST_F(Typing, LineColouringRepaintsOnlyTheLinesItChanged)
     EXPECT_LE(area.painted.boundingRect().height(), 3 * lineHeight + 4)
         << "painted " << area.painted.boundingRect().height() << " of " << ta().viewport()->height();
     EXPECT_EQ(bar.paints, 0);
+}
+
+namespace {
+// How many pixels of the text area show the palette's red.
+int redPixels(RichTextBox &box)
+{
+    const QImage img = box.viewport()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            n += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        }
+    return n;
+}
+} // namespace
+
+// A long line shows its colours as the model holds them through stripping and recolouring
+// (its layout keeps its glyphs; colours still reach the screen).
+TEST_F(Typing, LongLineShowsItsColoursAfterEachChange)
+{
+    QString longLine;
+    while (longLine.size() < 5000)
+        longLine += QStringLiteral("dim a = b ");
+    setText(longLine + QStringLiteral("\r\nx"));
+    win->ColourScan();
+    QApplication::processEvents();
+    const QStringList whole = colourMap(ta());
+    EXPECT_GT(redPixels(ta()), 0);
+
+    caretTo(1, 2);
+    type("q");
+    QApplication::processEvents();
+    EXPECT_EQ(redPixels(ta()), 0) << "the edited line shows without colour";
+    press(Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_GT(redPixels(ta()), 0);
+    const QStringList typed = colourMap(ta());
+    EXPECT_EQ(typed[0].left(11), QString(11, '.')) << "diqm is no word";
+    EXPECT_EQ(typed[0].mid(11), whole[0].mid(10));
 }
