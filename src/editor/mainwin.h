@@ -11,6 +11,7 @@
 #include "editor/busy_guard.h"
 #include "editor/colour_scan.h"
 #include "editor/document_window.h"
+#include "editor/template_info.h"
 #include "editor/program_change.h"
 #include "editor/template_model.h"
 #include "editor/undo_recorder.h"
@@ -35,7 +36,7 @@ class SubTimer;
 // The template model (Words, ColWords, Synonyms, HelpWords, CaseSensitive, TName, TVer,
 // TAuthor, TDate, TComments, UseFont, and the private TemplateFile, Colours, Delimeters,
 // RtfColourTable, ExecCommand, DefaultExt) comes from TemplateModel.
-class Mainwin : public QWidget, public DocumentWindow, public TemplateModel {
+class Mainwin : public QWidget, public DocumentWindow, public TemplateModel, public TemplateInfoSource {
     Q_OBJECT
 
 public:
@@ -53,6 +54,8 @@ public:
     QWidget *widget() override { return this; }
     void windowActivated() override { Form_Activate(); }
     void windowDeactivated() override { Form_Deactivate(); }
+    // TemplateInfoSource: the template this window loaded.
+    TemplateInfo templateInfo() const override { return {TName, TVer, TDate, TAuthor, TComments}; }
 
     // ---- Public fields ----
     qsizetype ContextListTextStart = 0;

@@ -19,6 +19,7 @@
 #include "platform/msg_box.h"
 #include "platform/shell_open.h"
 #include "platform/tools.h"
+#include "templates/frm_about_template.h"
 #include "templates/frm_synonyms.h"
 #include "templates/frm_template.h"
 
@@ -181,7 +182,16 @@ const std::vector<BackWin::ToolCommand> &BackWin::toolCommands()
              dialog.showModal();
              return true;
          }},
-        {ToolName::AboutTemplate, false, false, false, nullptr},
+        {ToolName::AboutTemplate, false, false, false,
+         [](BackWin &f, Doc, const QString &) {
+             // Nothing is shown without a child.
+             auto *source = dynamic_cast<TemplateInfoSource *>(f.activeChild());
+             if (!source)
+                 return false;
+             AboutTemplate box(*source, &f);
+             box.showModal();
+             return true;
+         }},
         {ToolName::EditSynonyms, false, true, false,
          [](BackWin &f, Doc d, const QString &) {
              frmSynonyms dialog(*d, &f);

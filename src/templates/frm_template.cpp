@@ -381,6 +381,11 @@ void frmTemplate::DelimetersBox_Change()
     setBoxOffset(DelimetersBox, caret);
 }
 
+TemplateInfo frmTemplate::templateInfo() const
+{
+    return {TemplateName->Text(), VersionText->Text(), DateBox->Text(), AuthorBox->Text(), Comments->Text()};
+}
+
 TemplateDefinition frmTemplate::definition() const
 {
     TemplateDefinition d = m_kept;

@@ -8,6 +8,7 @@
 // synonyms are kept the same way until their page edits them.
 
 #include "editor/document_window.h"
+#include "editor/template_info.h"
 #include "editor/template_file.h"
 
 #include <QPointer>
@@ -26,7 +27,7 @@ class RichTextBox;
 class TabStrip;
 class TextBox;
 
-class frmTemplate : public QWidget, public DocumentWindow {
+class frmTemplate : public QWidget, public DocumentWindow, public TemplateInfoSource {
     Q_OBJECT
 public:
     explicit frmTemplate(FrameServices &frame, QWidget *parent = nullptr);
@@ -42,6 +43,8 @@ public:
     void SetFocus() override;
     QWidget *widget() override { return this; }
     void windowActivated() override { Form_Activate(); }
+    // TemplateInfoSource: the boxes as they stand, saved or not.
+    TemplateInfo templateInfo() const override;
 
     // Fills this (new) editor from a file, asking for one when FileName is "". False when
     // nothing was opened; when the user cancelled a reader's message the editor is closed.
