@@ -11,6 +11,7 @@
 #include "common/code_page.h"
 #include "common/file_parsing.h"
 #include "common/settings.h"
+#include "editor/find_replace.h"
 #include "editor/mainwin.h"
 #include "platform/rich_text_box.h"
 #include "platform/forms.h"
@@ -88,7 +89,8 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
     // A window whose colouring or freeze is still running takes no change to its text or font
     // until it is done (the pass would otherwise drop its work or write over the change).
     if (doc && doc->isBusy()
-        && (is("miPaste") || is("miCut") || is("miUndo") || is("miRedo") || is("miRefresh") || is("fntProportional")
+        && (is("miPaste") || is("miCut") || is("miUndo") || is("miRedo") || is("miRefresh") || is("miFind")
+            || is("miReplace") || is("miFindNext") || is("fntProportional")
             || is("fntFixedWidth") || is("fntDOS")))
         return;
 
@@ -130,8 +132,21 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
         // Template editor: not part of the program yet.
     } else if (is("new")) {
         newDocument();
-    } else if (is("miFind") || is("miReplace") || is("miFindNext")) {
-        // Find and replace: not part of the program yet.
+    } else if (is("miFind") || is("miReplace")) {
+        if (doc) {
+            FindReplace &dialog = FindReplace::load(this);
+            if (is("miFind"))
+                dialog.ShowFind();
+            else
+                dialog.ShowReplace();
+            dialog.setOwnerWin(doc);
+            dialog.showModeless();
+            // The dialog keeps the focus.
+            return;
+        }
+    } else if (is("miFindNext")) {
+        if (doc)
+            doc->FindNext();
     } else if (is("miSelectAll")) {
         if (doc) {
             doc->TextArea->setSelStart(0);
