@@ -1,6 +1,6 @@
 // Whole-document colouring with the shipped JavaScript template on generated library-like
-// scripts of 1 MB and 10 MB: the engine alone (the control's RTF in, coloured RTF out) and the
-// pass on an open document window (as "Refresh" runs it, with the paint after it). MB/s are
+// scripts of 1 MB and 10 MB: the engine alone (the text in, colour switches out) and the pass
+// on an open document window (as "Refresh" runs it, with the paint after it). MB/s are
 // counted on the file's bytes.
 
 #include "bench_session.h"
@@ -21,13 +21,14 @@ using namespace qvbench;
 
 void ColourEngineBench(benchmark::State &state)
 {
+    // The text pass the window runs: the document's text in, the colour switches out.
     const QString path = scriptFile(state.range(0));
     Mainwin &w = documentOf(path);
-    const QString rtf = w.TextArea->TextRTF();
+    const QString text = w.TextArea->textFromLine(0);
     const ColourEngine engine(ColourRules::from(w.ColWords, w.Delimeters, w.CaseSensitive, w.Colours, true));
     for (auto _ : state) {
-        ColourEngine::Result r = engine.run(rtf);
-        benchmark::DoNotOptimize(r.rtf.size());
+        ColourEngine::TextResult r = engine.runText(text);
+        benchmark::DoNotOptimize(r.switches.size());
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * QFileInfo(path).size());
 }

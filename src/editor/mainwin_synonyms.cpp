@@ -13,18 +13,27 @@ bool Mainwin::SaveSynonyms(const QString &FileName)
 {
     QString name = FileName;
     if (name.isEmpty()) {
-        if (!CurFileName.isEmpty())
-            frame().setDialogFileName(CurFileName + QStringLiteral(".syn"));
         name = frame().GetSaveFile(QStringLiteral("Save Synonyms"), QStringLiteral("Synonym File"),
                                    QStringLiteral("syn"));
         if (name.isEmpty())
             return false;
     }
     QString error;
-    if (!writeSynonymFile(name, Synonyms, CurFileName, &error)) {
+    QList<Synonym> leftOut;
+    if (!writeSynonymFile(name, Synonyms, CurFileName, &error, &leftOut)) {
         MsgBox(QStringLiteral("Could not save ") + messageExcerpt(name) + QStringLiteral(": ") + error, MsgBoxIcon::Critical,
                QStringLiteral("Quorvantine"), this);
         return false;
+    }
+    if (!leftOut.isEmpty()) {
+        QString names;
+        for (const Synonym &s : leftOut)
+            names += QStringLiteral("\r\n") + messageExcerpt(s.Word) + QStringLiteral(" = ") + messageExcerpt(s.Synonym);
+        MsgBox(QString::number(leftOut.size()) +
+                   (leftOut.size() == 1 ? QStringLiteral(" synonym was") : QStringLiteral(" synonyms were")) +
+                   QStringLiteral(" left out of ") + messageExcerpt(name) +
+                   QStringLiteral(": words and synonyms may not hold double quotes or line breaks.") + names,
+               MsgBoxIcon::Exclamation, QStringLiteral("Quorvantine"), this);
     }
     CurSFileName = name;
     SSaved = true;

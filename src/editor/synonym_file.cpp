@@ -1,6 +1,7 @@
 #include "editor/synonym_file.h"
 
 #include <QFile>
+#include "common/declarations.h"
 #include "common/safe_file.h"
 #include <QStringDecoder>
 
@@ -54,16 +55,40 @@ bool nextField(const QString &line, qsizetype &pos, QString &out)
 
 } // namespace
 
+bool synonymTextWritable(const QString &text)
+{
+    for (const QChar c : text)
+        if (c == u'"' || c == u'\r' || c == u'\n')
+            return false;
+    return true;
+}
+
+QString unwritableSynonymMessage(const QString &word, const QString &synonym)
+{
+    return QStringLiteral("The synonym ") + messageExcerpt(synonym) + QStringLiteral(" for ") + messageExcerpt(word) +
+           QStringLiteral(" cannot be kept: words and synonyms may not hold double quotes or line breaks.");
+}
+
 bool writeSynonymFile(const QString &fileName, const Collection<Synonym> &synonyms,
-                      const QString &documentPath, QString *errorText)
+                      const QString &documentPath, QString *errorText, QList<Synonym> *leftOut)
 {
     QString text = kSynonymFileHeader + QStringLiteral("\r\n");
-    if (!documentPath.isEmpty())
-        text += QStringLiteral("Saved From ") + documentPath + QStringLiteral(".  ");
+    if (!documentPath.isEmpty()) {
+        // A line break in the path would end the warning line early and turn its rest into a pair.
+        QString path = documentPath;
+        path.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text += QStringLiteral("Saved From ") + path + QStringLiteral(".  ");
+    }
     text += QLatin1String(kWarning) + QStringLiteral("\r\n");
-    for (const Synonym &s : synonyms)
+    for (const Synonym &s : synonyms) {
+        if (!synonymTextWritable(s.Word) || !synonymTextWritable(s.Synonym)) {
+            if (leftOut)
+                leftOut->append(s);
+            continue;
+        }
         text += QLatin1Char('"') + s.Word + QStringLiteral("\",\"") + s.Synonym +
                 QStringLiteral("\"\r\n");
+    }
 
     return writeWholeFile(fileName, text.toUtf8(), errorText);
 }

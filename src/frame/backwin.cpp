@@ -3,6 +3,7 @@
 #include "editor/mainwin.h"
 #include "frame/tool_icons.h"
 #include "platform/app_hooks.h"
+#include "templates/frm_synonym_select.h"
 #include "platform/forms.h"
 #include "platform/single_instance.h"
 #include "platform/status_bar.h"
@@ -27,6 +28,10 @@ BackWin::BackWin(QWidget *parent) : MdiFrame(parent)
     Forms::add(this, QStringLiteral("BackWin"));
     m_instanceName = SingleInstance::defaultServerName();
     m_tools = new ToolControl(this);
+    showSynonymSelect = [this](Mainwin *win) {
+        frmSynonymSelect dialog(win->Words, SynSelect, this);
+        dialog.showModal();
+    };
     buildMenus();
     m_statusBar = new qv::StatusBar(statusBar(), this);
     m_statusBar->addPanel(QStringLiteral("CoOrds"), QStringLiteral("(Line 99, Col 99)"), 0, PanelAutoSize::Contents);

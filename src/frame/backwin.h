@@ -221,6 +221,9 @@ private:
     void ColourScanAll();
     // False when no word stands at the caret.
     bool addSynonym(Mainwin *win);
+    // The program's own help: its contents page (the registered help file) or its keyword index.
+    enum class HelpPage { Contents, Index };
+    void showHelp(HelpPage page);
 
     // -- menus, window tabs, toolbar layout --
     QString toolbarLayoutFile() const;

@@ -9,16 +9,21 @@
 #include "frame/frm_options.h"
 
 #include "common/code_page.h"
+#include "common/declarations.h"
 #include "common/file_parsing.h"
 #include "common/settings.h"
 #include "editor/find_replace.h"
 #include "editor/mainwin.h"
+#include "editor/synonym_file.h"
 #include "platform/rich_text_box.h"
 #include "platform/forms.h"
 #include "platform/msg_box.h"
+#include "platform/shell_open.h"
 #include "platform/tools.h"
+#include "templates/frm_synonyms.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTextCursor>
@@ -111,8 +116,12 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
     } else if (is("fntDOS")) {
         if (doc)
             setFontKind(tc, doc, 3);
-    } else if (is("SaveExec") || is("GenPrev")) {
-        // Preview and save-and-execute: not part of the program yet.
+    } else if (is("SaveExec")) {
+        if (doc)
+            doc->SaveExec();
+    } else if (is("GenPrev")) {
+        if (doc)
+            doc->GenerateJavaScriptPreview();
     } else if (is("exit")) {
         close();
         return;
@@ -205,8 +214,13 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
     } else if (is("Associations")) {
         frmAssociations dialog(ExtraTemplates, this);
         dialog.showModal();
-    } else if (is("miHAboutTemplate") || is("miEditSynonyms")) {
-        // The template information box and the synonym editor: not part of the program yet.
+    } else if (is("miHAboutTemplate")) {
+        // The template information box: not part of the program yet.
+    } else if (is("miEditSynonyms")) {
+        if (doc) {
+            frmSynonyms dialog(*doc, this);
+            dialog.showModal();
+        }
     } else if (is("miLoadSynonyms")) {
         if (doc) {
             const QString file = GetOpenFile(QStringLiteral("Load Synonyms"),
@@ -234,13 +248,18 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
                    MsgBoxButtons::YesNo | MsgBoxIcon::Question | MsgBoxDefault::Button2, QStringLiteral("Quorvantine"), this)
             == MsgBoxResult::Yes)
             RestoreDefaultLayout();
-    } else if (is("miHSearch") || is("miHContents")) {
-        // Help: not part of the program yet.
+    } else if (is("miHSearch")) {
+        showHelp(HelpPage::Index);
+    } else if (is("miHContents")) {
+        showHelp(HelpPage::Contents);
     } else if (is("miRefresh")) {
         if (doc)
             doc->ColourScan(true);
     } else if (is("WordHelp")) {
-        // Word help, and the help contents it falls back to: not part of the program yet.
+        if (doc)
+            doc->ShowWordHelp();
+        else
+            showHelp(HelpPage::Contents);
     } else if (const int t = numberAfter(n, QStringLiteral("Template"))) {
         // An entry past the catalogue (a rescan that went wrong) does nothing.
         if (t <= Templates.count()) {
@@ -294,12 +313,31 @@ bool BackWin::addSynonym(Mainwin *win)
         showSynonymSelect(win);
     if (!guard || SynSelect.isEmpty())
         return true;
+    // A pair the synonym file could not hold is refused now, while the user sees why.
+    if (!synonymTextWritable(word) || !synonymTextWritable(SynSelect)) {
+        MsgBox(unwritableSynonymMessage(word, SynSelect), MsgBoxIcon::Exclamation, QStringLiteral("Quorvantine"), this);
+        return true;
+    }
     Synonym record;
     record.Word = word;
     record.Synonym = SynSelect;
     guard->Synonyms.removeKey(word);
     guard->Synonyms.add(record, word);
     return true;
+}
+
+void BackWin::showHelp(HelpPage page)
+{
+    ShellLaunch what;
+    what.kind = ShellLaunch::Document;
+    what.target = page == HelpPage::Contents ? m_helpFile
+                                             : QFileInfo(m_helpFile).path() + QStringLiteral("/keywords.html");
+    const bool found = QFileInfo(what.target).isFile();
+    if (found && launch(what))
+        return;
+    MsgBox(QStringLiteral("The help file ") + messageExcerpt(what.target) +
+               (found ? QStringLiteral(" could not be opened.") : QStringLiteral(" could not be found.")),
+           MsgBoxIcon::Exclamation, QStringLiteral("Quorvantine"), this);
 }
 
 void BackWin::ActiveBar_FileDrop(const QString &FileName)

@@ -79,7 +79,7 @@ bool BackWin::MDIForm_Load(const QStringList &arguments, const QString &callerFo
                     MDIForm_LinkExecute(verb + QLatin1Char(':') + arg);
                 });
 
-    m_helpFile = m_programFolder + QStringLiteral("/Quorvantine.hlp");
+    m_helpFile = m_programFolder + QStringLiteral("/help/index.html");
     LoadAllSettings();
     runtimeFlags().UseSubclassing = true;
     PopulateTemplates();

@@ -74,12 +74,14 @@ QString shippedHelpDir()
 bool prepareProgramFolder(const QString &folder)
 {
     // A folder that holds templates is the user's; a new or empty one gets the shipped ones.
-    if (QFileInfo(folder).isDir() &&
-        !QDir(folder).entryList({QStringLiteral("*.def")}, QDir::Files).isEmpty())
-        return true;
-    if (!QDir().mkpath(folder))
-        return false;
-    seedFrom(shippedTemplatesDir(), folder);
+    const bool users = QFileInfo(folder).isDir() &&
+                       !QDir(folder).entryList({QStringLiteral("*.def")}, QDir::Files).isEmpty();
+    if (!users) {
+        if (!QDir().mkpath(folder))
+            return false;
+        seedFrom(shippedTemplatesDir(), folder);
+    }
+    // The program's own help is added to any folder, pages already there kept.
     if (QFileInfo(shippedHelpDir()).isDir()) {
         const QString help = folder + QStringLiteral("/help");
         if (QDir().mkpath(help))

@@ -116,7 +116,8 @@ void DialogForm::setClientSizeTwips(int width, int height)
 
 void DialogForm::setMinimumClientSizeTwips(int width, int height)
 {
-    setMinimumSize(toPixelsX(width), toPixelsY(height));
+    // Rounded up: a pixel short of the size would give the layout rules a negative size.
+    setMinimumSize(int(std::ceil(width / twipsPerPixelX(this))), int(std::ceil(height / twipsPerPixelY(this))));
 }
 
 void DialogForm::placeTwips(QWidget *w, int left, int top, int width, int height) const

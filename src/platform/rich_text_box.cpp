@@ -277,6 +277,10 @@ void RichTextBox::replaceDocRange(int from, int to, const QString &plain,
 
 // ---- painting colours onto the layout ----
 
+namespace {
+constexpr int kLongLine = 1000; // characters
+}
+
 void RichTextBox::applyColoursToBlocks(int firstBlock, int lastBlock)
 {
     QTextDocument *doc = document();
@@ -299,7 +303,12 @@ void RichTextBox::applyColoursToBlocks(int firstBlock, int lastBlock)
             k = e;
         }
         if (QTextLayout *l = b.layout()) {
-            if (!ranges.isEmpty() || !l->formats().isEmpty())
+            // A long line keeps its shaped glyphs between layout and paint: without them every
+            // paint shapes the whole line again. Formats are set only when they change, since
+            // setting them throws the shaping away.
+            if (len > kLongLine)
+                l->setCacheEnabled(true);
+            if (ranges != l->formats())
                 l->setFormats(ranges);
         }
         b.setUserState(int(m_paintStamp & 0x3FFFFFFF));

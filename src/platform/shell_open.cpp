@@ -117,7 +117,12 @@ bool launch(const ShellLaunch &what)
 
 void ShellOpen(const QString &Command, QWidget *Frm)
 {
-    if (launch(classifyShellCommand(splitShellCommand(Command))))
+    ShellOpen(classifyShellCommand(splitShellCommand(Command)), Command, Frm);
+}
+
+void ShellOpen(const ShellLaunch &what, const QString &Command, QWidget *Frm)
+{
+    if (launch(what))
         return;
     MsgBox(QStringLiteral("An error occured when trying to execute the command:\r\n\r\n") + messageExcerpt(Command), MsgBoxIcon::Critical,
            QStringLiteral("Error"), Frm);

@@ -43,5 +43,7 @@ bool launch(const ShellLaunch &what);
 // Starts the command; on failure shows "An error occured when trying to execute the command:"
 // and the command (critical icon, title "Error") with Frm as parent.
 void ShellOpen(const QString &Command, QWidget *Frm = nullptr);
+// The same for a command already split; Command is what the message shows.
+void ShellOpen(const ShellLaunch &what, const QString &Command, QWidget *Frm = nullptr);
 
 } // namespace qv

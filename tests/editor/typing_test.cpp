@@ -579,3 +579,43 @@ TEST_F(Typing, LineColouringRepaintsOnlyTheLinesItChanged)
         << "painted " << area.painted.boundingRect().height() << " of " << ta().viewport()->height();
     EXPECT_EQ(bar.paints, 0);
 }
+
+namespace {
+// How many pixels of the text area show the palette's red.
+int redPixels(RichTextBox &box)
+{
+    const QImage img = box.viewport()->grab().toImage();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            n += c.red() > 150 && c.green() < 90 && c.blue() < 90;
+        }
+    return n;
+}
+} // namespace
+
+// A long line shows its colours as the model holds them through stripping and recolouring
+// (its layout keeps its glyphs; colours still reach the screen).
+TEST_F(Typing, LongLineShowsItsColoursAfterEachChange)
+{
+    QString longLine;
+    while (longLine.size() < 5000)
+        longLine += QStringLiteral("dim a = b ");
+    setText(longLine + QStringLiteral("\r\nx"));
+    win->ColourScan();
+    QApplication::processEvents();
+    const QStringList whole = colourMap(ta());
+    EXPECT_GT(redPixels(ta()), 0);
+
+    caretTo(1, 2);
+    type("q");
+    QApplication::processEvents();
+    EXPECT_EQ(redPixels(ta()), 0) << "the edited line shows without colour";
+    press(Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_GT(redPixels(ta()), 0);
+    const QStringList typed = colourMap(ta());
+    EXPECT_EQ(typed[0].left(11), QString(11, '.')) << "diqm is no word";
+    EXPECT_EQ(typed[0].mid(11), whole[0].mid(10));
+}

@@ -3,13 +3,16 @@
 #include "open_fixture.h"
 
 #include "platform/rich_text_box.h"
+#include "platform/shell_open.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace qv;
 using qvtest::FrameTest;
@@ -254,6 +257,57 @@ TEST_F(Dispatcher, AddSynonymTakesTheWordAtTheCaret)
     click("miAddSynonym");
     EXPECT_EQ(doc->Synonyms.count(), 1);
     EXPECT_FALSE(doc->SSaved);
+}
+
+TEST_F(Dispatcher, HelpOpensTheShippedPagesAndRunRowsReachTheDocument)
+{
+    std::vector<ShellLaunch> launches;
+    setShellLauncher([&](const ShellLaunch &l) {
+        launches.push_back(l);
+        return true;
+    });
+    const QString help = homePath() + "/help/";
+    ASSERT_TRUE(QFileInfo(help + "index.html").isFile());
+    ASSERT_TRUE(QFileInfo(help + "keywords.html").isFile());
+    auto targets = [&] {
+        QStringList out;
+        for (const ShellLaunch &l : launches)
+            out << (l.kind == ShellLaunch::Document ? l.target : "not a document: " + l.target);
+        launches.clear();
+        return out;
+    };
+
+    click("miHContents");
+    click("miHSearch");
+    EXPECT_EQ(targets(), (QStringList{help + "index.html", help + "keywords.html"}));
+
+    // The preview and the run command act on the active document.
+    setText("alert(1)");
+    {
+        ScriptedMsgBox box;
+        frame().ActiveBar_ToolClick("GenPrev");
+        frame().ActiveBar_ToolClick("SaveExec");
+        EXPECT_EQ(targets(), QStringList{homePath() + "/~Preview.html"});
+        ASSERT_EQ(box.calls().size(), 1u);
+        EXPECT_EQ(box.calls()[0].prompt, "No execution command has been defined for this template.");
+    }
+
+    // Without a document, word help opens the contents; a help folder that is gone is reported.
+    ScriptedMsgBox box([](const MsgBoxCall &) { return MsgBoxResult::No; });
+    for (DocumentWindow *w : frame().childWindows())
+        if (QMdiSubWindow *sub = frame().subWindowOf(w->widget()))
+            sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(frame().activeChild(), nullptr);
+    box.clear();
+    click("WordHelp");
+    EXPECT_EQ(targets(), QStringList{help + "index.html"});
+    ASSERT_TRUE(QDir(help).removeRecursively());
+    click("miHSearch");
+    EXPECT_TRUE(launches.empty());
+    ASSERT_EQ(box.calls().size(), 1u);
+    EXPECT_EQ(box.calls()[0].prompt, "The help file " + help + "keywords.html could not be found.");
+    setShellLauncher({});
 }
 
 TEST_F(Dispatcher, RefreshColoursOnceAndLeavesTheSettingAlone)
