@@ -92,9 +92,14 @@ bool FindReplace::replaceLayout() const
     return ReplaceB->text() == QLatin1String("&Replace");
 }
 
-void FindReplace::setTopTwips(QWidget *w, int top)
+void FindReplace::placeOptions(int top, int height, const QString &caption)
 {
-    w->move(w->x(), toPixelsY(top));
+    for (QWidget *w : {static_cast<QWidget *>(Direction), static_cast<QWidget *>(MatchCase)})
+        w->move(w->x(), toPixelsY(top));
+    DirLabel->move(DirLabel->x(), toPixelsY(top + 60));
+    WholeWord->move(WholeWord->x(), toPixelsY(top + 420));
+    setClientSizeTwips(kClientWidth, height - kFrameTwips);
+    setWindowTitle(caption);
 }
 
 void FindReplace::ShowFind()
@@ -103,12 +108,7 @@ void FindReplace::ShowFind()
     ReplaceWord->hide();
     ReplaceB->setText(QStringLiteral("&Replace..."));
     ReplaceAll->hide();
-    setTopTwips(DirLabel, 540);
-    setTopTwips(Direction, 480);
-    setTopTwips(MatchCase, 480);
-    setTopTwips(WholeWord, 900);
-    setClientSizeTwips(kClientWidth, 1695 - kFrameTwips);
-    setWindowTitle(QStringLiteral("Find"));
+    placeOptions(480, 1695, QStringLiteral("Find"));
 }
 
 void FindReplace::ShowReplace()
@@ -118,12 +118,7 @@ void FindReplace::ShowReplace()
     ReplaceB->setText(QStringLiteral("&Replace"));
     ReplaceB->setEnabled(false);
     ReplaceAll->show();
-    setTopTwips(DirLabel, 960);
-    setTopTwips(Direction, 900);
-    setTopTwips(MatchCase, 900);
-    setTopTwips(WholeWord, 1260);
-    setClientSizeTwips(kClientWidth, 2130 - kFrameTwips);
-    setWindowTitle(QStringLiteral("Replace"));
+    placeOptions(900, 2130, QStringLiteral("Replace"));
     foundLayout(false);
 }
 

@@ -70,7 +70,8 @@ private:
     // One search of the dialog; a From of 0 or more starts there (see Mainwin::Find).
     void search(qsizetype from);
     void foundLayout(bool found);
-    void setTopTwips(QWidget *w, int top);
+    // Direction, Match Case and the controls below them from `top` on; outer height in twips.
+    void placeOptions(int top, int height, const QString &caption);
     bool m_filling = false;
 };
 
