@@ -21,6 +21,7 @@
 #include "platform/shell_open.h"
 #include "platform/tools.h"
 #include "templates/frm_synonyms.h"
+#include "templates/frm_template.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -114,8 +115,20 @@ const std::vector<BackWin::ToolCommand> &BackWin::toolCommands()
              f.OpenFile(file);
              return true;
          }},
-        {ToolName::OpenTemplate, false, false, false, nullptr},
-        {ToolName::NewTemplate, false, false, false, nullptr},
+        {ToolName::OpenTemplate, false, false, false,
+         [](BackWin &f, Doc, const QString &) {
+             const QString file = f.GetOpenFile(QStringLiteral("Open Template"),
+                                                QStringLiteral("Template Definition File"), QStringLiteral("def"));
+             if (file.isEmpty())
+                 return false;
+             // The editor places itself among the children; a reader's Cancel closes it again.
+             return (new frmTemplate(f))->OpenFile(file);
+         }},
+        {ToolName::NewTemplate, false, false, false,
+         [](BackWin &f, Doc, const QString &) {
+             new frmTemplate(f);
+             return true;
+         }},
         {ToolName::New, false, false, false, [](BackWin &f, Doc, const QString &) { f.newDocument(); return true; }},
         // Refused while the window is busy, as text changes are: a search moves the selection
         // that the running pass puts back.
