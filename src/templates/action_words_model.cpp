@@ -158,24 +158,25 @@ bool ActionWordsModel::offerPending()
 
 // ---- refusals ----
 
+bool ActionWordsModel::refuse(bool bad, const QString &message)
+{
+    if (bad && m_hooks.refused)
+        m_hooks.refused(message);
+    return bad;
+}
+
 bool ActionWordsModel::nameRefused(const QString &name)
 {
-    if (!name.contains(QLatin1Char('"')))
-        return false;
-    if (m_hooks.refused)
-        m_hooks.refused(QStringLiteral("The action word ") + bracketed(name)
-                        + QStringLiteral(" cannot be kept: a name may not hold a quotation mark (\")."));
-    return true;
+    return refuse(name.contains(QLatin1Char('"')),
+                  QStringLiteral("The action word ") + bracketed(name)
+                      + QStringLiteral(" cannot be kept: a name may not hold a quotation mark (\")."));
 }
 
 bool ActionWordsModel::listWordRefused(const QString &word)
 {
-    if (!word.startsWith(QLatin1Char(';')))
-        return false;
-    if (m_hooks.refused)
-        m_hooks.refused(QStringLiteral("The list word ") + bracketed(word)
-                        + QStringLiteral(" cannot be kept: a list word may not begin with \";\"."));
-    return true;
+    return refuse(word.startsWith(QLatin1Char(';')),
+                  QStringLiteral("The list word ") + bracketed(word)
+                      + QStringLiteral(" cannot be kept: a list word may not begin with \";\"."));
 }
 
 void ActionWordsModel::markChanged()

@@ -170,6 +170,7 @@ private:
     void clickOption(int kind);
     void validateTrigger();
     void markChanged();
+    bool refuse(bool bad, const QString &message);
     bool nameRefused(const QString &name);
     bool listWordRefused(const QString &word);
     void setDelimCaptions();

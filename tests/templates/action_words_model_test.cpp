@@ -4,6 +4,8 @@
 
 #include "templates/action_words_model.h"
 
+#include "support/records_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,26 +15,13 @@ using Answer = ActionWordsModel::Answer;
 
 namespace {
 
-WrdAct action(const QString &trigger, int kind, const QString &tip,
-              const QList<QPair<QString, int>> &list = {})
-{
-    WrdAct a;
-    a.Delimeter = trigger;
-    a.Action = kind;
-    a.tipText = tip;
-    a.setNumberOfWords(int(list.size()));
-    for (int i = 0; i < list.size(); ++i) {
-        a.setWordList(i + 1, list[i].first);
-        a.setIconList(i + 1, list[i].second);
-    }
-    return a;
-}
+using qvtest::action;
 
 // The words a template file brought: a word list on a blank, a tool tip on "(".
 QList<ActionWordRow> fileWords()
 {
-    return {{"Dim", {action(" ", 2, "", {{"Integer", 6}, {"String", 6}})}},
-            {"MsgBox", {action("(", 1, "MsgBox(prompt)")}}};
+    return {{"Dim", {action(2, " ", "", {{"Integer", 6}, {"String", 6}})}},
+            {"MsgBox", {action(1, "(", "MsgBox(prompt)")}}};
 }
 
 QString describe(const WrdAct &a)
@@ -386,7 +375,7 @@ TEST(ActionWordsModel, IconOfAListEntryIsStoredAndBorderedAgain)
 
     // A number from a hand-edited file that no icon stands for borders none and is kept.
     Page q;
-    q.m.openWords({{"W", {action(".", 2, "", {{"odd", 9}})}}});
+    q.m.openWords({{"W", {action(2, ".", "", {{"odd", 9}})}}});
     q.m.clickActWordRow(1);
     q.m.clickDelimeterRow(1);
     q.m.clickWordListRow(1);
@@ -401,7 +390,7 @@ TEST(ActionWordsModel, IconOfAListEntryIsStoredAndBorderedAgain)
 TEST(ActionWordsModel, UnknownActionKindFromAFile)
 {
     Page p;
-    p.m.openWords({{"Odd", {action("(", 2, "", {{"a", 1}}), action(".", 4, "tip", {{"b", 2}})}}});
+    p.m.openWords({{"Odd", {action(2, "(", "", {{"a", 1}}), action(4, ".", "tip", {{"b", 2}})}}});
     p.m.clickActWordRow(1);
     p.m.clickDelimeterRow(1);
     EXPECT_EQ(p.m.selectedOption(), 2);
