@@ -161,6 +161,16 @@ TEST_F(SynonymDialogs, ActionWordsFillTheLoadedRowsSynonym)
 {
     setSynonyms({{"doc", "x"}, {"say", "y"}});
     editSynonyms([&](frmSynonyms &d) {
+        // Enter before any word was highlighted empties the loaded row's synonym.
+        clickRow(d, 2);
+        d.SynList->setFocus();
+        QTest::keyClick(d.SynList, Qt::Key_Return);
+        EXPECT_EQ(d.lstAss->subItem(2), "");
+        qvtest::typeInto(d.txtTemp, "y");
+        // A click below the rows leaves no row loaded.
+        QTest::mouseClick(d.lstAss->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(10, d.lstAss->viewport()->height() - 3));
+        ASSERT_FALSE(editingOn(d));
         // No row loaded: the disabled box is filled, no row changes.
         doubleClickWord(d.SynList, 3);
         EXPECT_EQ(d.lstAss->subItem(1), "x");
