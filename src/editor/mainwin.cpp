@@ -9,6 +9,7 @@
 #include "editor/popup_windows.h"
 #include "editor/colour_scan.h"
 #include "editor/program_change.h"
+#include "editor/tool_names.h"
 #include "editor/yield.h"
 #include "platform/msg_box.h"
 #include "platform/rich_text_box.h"
@@ -30,26 +31,6 @@ namespace qv {
 namespace {
 
 const QString kTitle = QStringLiteral("Quorvantine");
-
-// Key preview: the window sees Esc before the text area, so a running pass can be stopped.
-class EscPreview : public QObject {
-public:
-    explicit EscPreview(Mainwin *win) : QObject(win), m_win(win) {}
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            int key = static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape ? 27 : 0;
-            if (key)
-                m_win->Form_KeyDown(key, 0);
-        }
-        return false;
-    }
-
-private:
-    Mainwin *m_win;
-};
 
 QFont fontOf(const FontSetting &f, bool fixed)
 {
@@ -76,8 +57,9 @@ Mainwin::Mainwin(FrameServices &frame, QWidget *parent) : QWidget(parent), m_fra
     QFont design(QStringLiteral("Courier New"));
     design.setStyleHint(QFont::Monospace);
     TextArea->setFont(design);
-    TextArea->widget()->installEventFilter(new EscPreview(this));
     setFocusProxy(TextArea->widget());
+    connectTextAreaEvents();
+    connectEditingKeys();
     resize(640, 420);
 }
 
@@ -115,7 +97,7 @@ void Mainwin::Form_Load()
         UseFont = settings().DefaultFontType + 1;
     UpdateFont();
     Saved = true;
-    m_frame.tools().setEnabled(QStringLiteral("save"), false);
+    m_frame.tools().setEnabled(ToolName::Save, false);
     SSaved = true;
     TwipsX = 1440.0 / logicalDpiX();
     TwipsY = 1440.0 / logicalDpiY();
@@ -449,7 +431,7 @@ bool Mainwin::SaveFile(const QString &FileName)
         m_frame.UpdateWindowTabs(nullptr);
     }
     Saved = true;
-    m_frame.tools().setEnabled(QStringLiteral("save"), false);
+    m_frame.tools().setEnabled(ToolName::Save, false);
     m_frame.UpdateWindowTabs(nullptr);
     if (!CurSFileName.isEmpty() && !SSaved)
         SaveSynonyms(CurSFileName);
@@ -465,34 +447,33 @@ void Mainwin::EnableButtons()
     StatusBar = &m_frame.frameStatusBar();
     StatusBar->setStyle(BarStyle::Normal);
 
-    for (const char *name : {"miFind", "miReplace", "miFindNext", "miSelectAll", "miPaste", "miCopy", "miCut"})
-        t.setEnabled(QString::fromLatin1(name), true);
-    t.setEnabled(QStringLiteral("miWordWrap"), true);
-    t.setChecked(QStringLiteral("miWordWrap"), WordWrapOn);
-    t.setEnabled(QStringLiteral("save"), !Saved);
-    for (const char *name : {"saveas", "miEditSynonyms", "miRefresh"})
-        t.setEnabled(QString::fromLatin1(name), true);
-    t.setEnabled(QStringLiteral("GenPrev"), TName == QLatin1String("JavaScript"));
-    t.setEnabled(QStringLiteral("SaveExec"), !ExecCommand.isEmpty());
-    const char *fonts[] = {"fntProportional", "fntFixedWidth", "fntDOS"};
-    for (int i = 0; i < 3; ++i) {
-        const QString name = QString::fromLatin1(fonts[i]);
+    namespace T = ToolName;
+    for (QLatin1String name : {T::Find, T::Replace, T::FindNext, T::SelectAll, T::Paste, T::Copy, T::Cut})
         t.setEnabled(name, true);
+    t.setEnabled(T::WordWrap, true);
+    t.setChecked(T::WordWrap, WordWrapOn);
+    t.setEnabled(T::Save, !Saved);
+    for (QLatin1String name : {T::SaveAs, T::EditSynonyms, T::Refresh})
+        t.setEnabled(name, true);
+    t.setEnabled(T::GenPrev, TName == QLatin1String("JavaScript"));
+    t.setEnabled(T::SaveExec, !ExecCommand.isEmpty());
+    const QLatin1String fonts[] = {T::FontProportional, T::FontFixedWidth, T::FontDos};
+    for (int i = 0; i < 3; ++i) {
+        t.setEnabled(fonts[i], true);
         if (UseFont >= 1 && UseFont <= 3)
-            t.setChecked(name, UseFont == i + 1);
+            t.setChecked(fonts[i], UseFont == i + 1);
     }
 }
 
 void Mainwin::DisableButtons()
 {
     ToolControl &t = m_frame.tools();
-    for (const char *name : {"miUndo", "miRedo", "save", "saveas", "miFind", "miReplace", "miFindNext",
-                             "miSelectAll", "miPaste", "miCopy", "miCut", "miWordWrap"})
-        t.setEnabled(QString::fromLatin1(name), false);
-    t.setChecked(QStringLiteral("miWordWrap"), false);
-    for (const char *name : {"miEditSynonyms", "miRefresh", "GenPrev", "SaveExec", "fntProportional",
-                             "fntFixedWidth", "fntDOS"})
-        t.setEnabled(QString::fromLatin1(name), false);
+    namespace T = ToolName;
+    for (QLatin1String name : {T::Undo, T::Redo, T::Save, T::SaveAs, T::Find, T::Replace, T::FindNext, T::SelectAll, T::Paste, T::Copy, T::Cut, T::WordWrap})
+        t.setEnabled(name, false);
+    t.setChecked(T::WordWrap, false);
+    for (QLatin1String name : {T::EditSynonyms, T::Refresh, T::GenPrev, T::SaveExec, T::FontProportional, T::FontFixedWidth, T::FontDos})
+        t.setEnabled(name, false);
 }
 
 // ---- Template ----

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QCloseEvent;
@@ -102,6 +103,17 @@ public:
     void SaveExec();
     void Undo();
     void Redo();
+
+    // Document commands of the frame's tools. Paste and Cut replace the selection as typing
+    // would, so the change handling runs as for the user's own edit; an empty selection
+    // leaves the clipboard as it is.
+    void SelectAll();
+    void Paste();
+    void Copy();
+    void Cut();
+    // Selects the word at the caret (when nothing is selected) and records the synonym the
+    // chooser returns for it ("" chooses nothing). False when no word stands at the caret.
+    bool AddSynonym(const std::function<QString()> &chooseSynonym);
 
     // The frame this window belongs to.
     FrameServices &frame() const { return m_frame; }
@@ -228,9 +240,8 @@ public:
     // Drags: whether the data offers a file list, and the files it lists, in order.
     void TextArea_OLEDragOver(bool HasFileList, int &Effect);
     void TextArea_OLEDragDrop(bool HasFileList, const QStringList &Files);
-    // The text area's events reach the handlers above as soon as the text area exists.
-    static QObject *installTextAreaEvents(Mainwin *win);
-    QObject *m_textAreaEvents = installTextAreaEvents(this);
+    // Connects the text area's events to the handlers above (the constructor does).
+    void connectTextAreaEvents();
 
     // -- undo and redo --
     // UndoList and RedoList: the newest record is the last item.
@@ -271,14 +282,15 @@ public:
     qsizetype PendingWordLength = 0;
     // The prefix the open list was last matched with; null right after it opened.
     QString ListPrefix;
-    // The key handlers attach themselves to the text area as soon as it exists.
-    static QObject *installEditingKeys(Mainwin *win);
-    QObject *m_editingKeys = installEditingKeys(this);
+    // Connects the text area's key events to the key handlers (the constructor does).
+    void connectEditingKeys();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
+    // The text area's Esc (key preview) and the files dragged onto it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void setCaption(const QString &text);

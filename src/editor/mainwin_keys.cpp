@@ -3,6 +3,7 @@
 // and the parameter tool tip.
 
 #include "editor/mainwin.h"
+#include "editor/tool_names.h"
 
 #include "common/settings.h"
 #include "editor/context_list.h"
@@ -247,7 +248,7 @@ void Mainwin::markEditedByKeys()
     if (!Saved)
         return;
     Saved = false;
-    if (Tool *save = frame().tools().tool(QStringLiteral("save")))
+    if (Tool *save = frame().tools().tool(ToolName::Save))
         save->setEnabled(true);
     frame().UpdateWindowTabs(nullptr);
 }
@@ -297,13 +298,13 @@ void Mainwin::TextArea_KeyDown(int &KeyCode, int Shift)
 
     if (Shift == ShiftState::Ctrl && KeyCode == Key::Insert) {
         KeyCode = 0;
-        frame().ActiveBar_ToolClick(QStringLiteral("miCopy"));
+        frame().ActiveBar_ToolClick(ToolName::Copy);
     } else if (Shift == ShiftState::Shift && KeyCode == Key::Insert) {
         KeyCode = 0;
-        frame().ActiveBar_ToolClick(QStringLiteral("miPaste"));
+        frame().ActiveBar_ToolClick(ToolName::Paste);
     } else if (Shift == ShiftState::Shift && KeyCode == Key::Delete) {
         KeyCode = 0;
-        frame().ActiveBar_ToolClick(QStringLiteral("miCut"));
+        frame().ActiveBar_ToolClick(ToolName::Cut);
     } else if (Shift == ShiftState::Shift && KeyCode == Key::Tab) {
         KeyCode = 0;
         UnindentLine(textlines::lineOf(text, selStart) + 1);
@@ -534,49 +535,12 @@ void Mainwin::TextArea_KeyUp(int &KeyCode, int Shift)
     UpdateCoOrds();
 }
 
-} // namespace qv
-
-namespace qv {
-
-namespace {
-
-// Watches the window until its text area exists, then routes the text area's key events to
-// the window's handlers.
-class EditingKeysHook : public QObject {
-public:
-    explicit EditingKeysHook(Mainwin *win) : QObject(win), m_win(win) { win->installEventFilter(this); }
-
-    void attach()
-    {
-        if (m_attached || !m_win->TextArea)
-            return;
-        m_attached = true;
-        m_win->removeEventFilter(this);
-        QPointer<Mainwin> guard(m_win);
-        RichTextBox *ta = m_win->TextArea;
-        ta->onKeyDown = [guard](int &code, int shift) { if (guard) guard->TextArea_KeyDown(code, shift); };
-        ta->onKeyPress = [guard](int &ascii) { if (guard) guard->TextArea_KeyPress(ascii); };
-        ta->onKeyUp = [guard](int &code, int shift) { if (guard) guard->TextArea_KeyUp(code, shift); };
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *) override
-    {
-        if (watched == m_win)
-            attach();
-        return false;
-    }
-
-private:
-    Mainwin *m_win;
-    bool m_attached = false;
-};
-
-} // namespace
-
-QObject *Mainwin::installEditingKeys(Mainwin *win)
+void Mainwin::connectEditingKeys()
 {
-    return new EditingKeysHook(win);
+    QPointer<Mainwin> guard(this);
+    TextArea->onKeyDown = [guard](int &code, int shift) { if (guard) guard->TextArea_KeyDown(code, shift); };
+    TextArea->onKeyPress = [guard](int &ascii) { if (guard) guard->TextArea_KeyPress(ascii); };
+    TextArea->onKeyUp = [guard](int &code, int shift) { if (guard) guard->TextArea_KeyUp(code, shift); };
 }
 
 } // namespace qv

@@ -3,6 +3,7 @@
 // caret has left them or the number of lines has changed.
 
 #include "editor/mainwin.h"
+#include "editor/tool_names.h"
 #include "editor/yield.h"
 
 #include "common/file_parsing.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -30,6 +32,16 @@ bool colouringOn()
 {
     return settings().UseColours || settings().ReducedColours;
 }
+
+bool textAreaOffersFiles(const QMimeData *d)
+{
+    if (!d || !d->hasUrls())
+        return false;
+    for (const QUrl &u : d->urls())
+        if (u.isLocalFile())
+            return true;
+    return false;
+}
 } // namespace
 
 void Mainwin::TextChanged()
@@ -38,7 +50,7 @@ void Mainwin::TextChanged()
         return;
     if (Saved) {
         Saved = false;
-        m_frame.tools().setEnabled(QStringLiteral("save"), true);
+        m_frame.tools().setEnabled(ToolName::Save, true);
         m_frame.UpdateWindowTabs(nullptr);
     }
     QPointer<Mainwin> self(this);
@@ -106,8 +118,8 @@ void Mainwin::TextArea_SelChange()
     }
     const qsizetype len = TextArea->SelLength();
     const bool noCopy = len == 0 || (Overtype && len == 1);
-    m_frame.tools().setEnabled(QStringLiteral("miCopy"), !noCopy);
-    m_frame.tools().setEnabled(QStringLiteral("miCut"), !noCopy);
+    m_frame.tools().setEnabled(ToolName::Copy, !noCopy);
+    m_frame.tools().setEnabled(ToolName::Cut, !noCopy);
 
     if (DontChange || (len == 0 && LastSelLength == 0))
         return;
@@ -179,112 +191,79 @@ void Mainwin::TextArea_OLEDragDrop(bool HasFileList, const QStringList &Files)
         QTimer::singleShot(0, frame->frameWidget(), [frame, path] { frame->OpenFile(GetTruePath(path)); });
 }
 
-} // namespace qv
-
-namespace qv {
-
-namespace {
-
-// Waits for the window's text area, then routes its events to the window's handlers.
-class TextAreaEventsHook : public QObject {
-public:
-    explicit TextAreaEventsHook(Mainwin *win) : QObject(win), m_win(win) { win->installEventFilter(this); }
-
-    void attach()
-    {
-        if (m_attached || !m_win->TextArea)
-            return;
-        m_attached = true;
-        m_win->removeEventFilter(this);
-        Mainwin *win = m_win;
-        RichTextBox *ta = win->TextArea;
-        QPointer<Mainwin> guard(win);
-        ta->onTextEdit = [guard](qsizetype pos, qsizetype removed, const QString &added) {
-            if (guard)
-                guard->TextArea_TextEdit(pos, removed, added);
-        };
-        win->startUndoText();
-        ta->onChange = [guard] { if (guard) guard->TextArea_Change(); };
-        ta->onSelChange = [guard] { if (guard) guard->TextArea_SelChange(); };
-        ta->onClick = [guard] { if (guard) guard->TextArea_Click(); };
-        ta->onMouseDown = [guard](int button, int shift, int x, int y) {
-            if (guard)
-                guard->TextArea_MouseDown(button, shift, x * guard->TwipsX, y * guard->TwipsY);
-        };
-        ta->onMouseUp = [guard](int button, int shift, int x, int y) {
-            if (guard)
-                guard->TextArea_MouseUp(button, shift, x * guard->TwipsX, y * guard->TwipsY);
-        };
-        ta->viewport()->installEventFilter(this);
-        ta->widget()->setAcceptDrops(true);
-        m_viewport = ta->viewport();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_win) {
-            attach();
-            return false;
-        }
-        if (watched != m_viewport)
-            return false;
-        switch (event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto *e = static_cast<QDropEvent *>(event);
-            int effect = 1;
-            m_win->TextArea_OLEDragOver(hasFiles(e->mimeData()), effect);
-            if (hasFiles(e->mimeData())) {
-                if (effect & 1) {
-                    e->setDropAction(Qt::CopyAction);
-                    e->accept();
-                } else {
-                    e->ignore();
-                }
-                return true;
-            }
-            break;
-        }
-        case QEvent::Drop: {
-            auto *e = static_cast<QDropEvent *>(event);
-            if (hasFiles(e->mimeData())) {
-                QStringList files;
-                for (const QUrl &u : e->mimeData()->urls())
-                    files << u.toLocalFile();
-                m_win->TextArea_OLEDragDrop(true, files);
-                e->setDropAction(Qt::CopyAction);
-                e->accept();
-                return true;
-            }
-            break;
-        }
-        default:
-            break;
-        }
-        return false;
-    }
-
-private:
-    static bool hasFiles(const QMimeData *d)
-    {
-        if (!d || !d->hasUrls())
-            return false;
-        for (const QUrl &u : d->urls())
-            if (u.isLocalFile())
-                return true;
-        return false;
-    }
-    Mainwin *m_win;
-    QObject *m_viewport = nullptr;
-    bool m_attached = false;
-};
-
-} // namespace
-
-QObject *Mainwin::installTextAreaEvents(Mainwin *win)
+void Mainwin::connectTextAreaEvents()
 {
-    return new TextAreaEventsHook(win);
+    RichTextBox *ta = TextArea;
+    QPointer<Mainwin> guard(this);
+    ta->onTextEdit = [guard](qsizetype pos, qsizetype removed, const QString &added) {
+        if (guard)
+            guard->TextArea_TextEdit(pos, removed, added);
+    };
+    startUndoText();
+    ta->onChange = [guard] { if (guard) guard->TextArea_Change(); };
+    ta->onSelChange = [guard] { if (guard) guard->TextArea_SelChange(); };
+    ta->onClick = [guard] { if (guard) guard->TextArea_Click(); };
+    ta->onMouseDown = [guard](int button, int shift, int x, int y) {
+        if (guard)
+            guard->TextArea_MouseDown(button, shift, x * guard->TwipsX, y * guard->TwipsY);
+    };
+    ta->onMouseUp = [guard](int button, int shift, int x, int y) {
+        if (guard)
+            guard->TextArea_MouseUp(button, shift, x * guard->TwipsX, y * guard->TwipsY);
+    };
+    // Key preview: the window sees Esc before the text area, so a running pass can be stopped.
+    ta->widget()->installEventFilter(this);
+    // Files dragged over the text area are the window's to open, not text to insert.
+    ta->viewport()->installEventFilter(this);
+    ta->widget()->setAcceptDrops(true);
+}
+
+bool Mainwin::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!TextArea)
+        return false;
+    if (watched == TextArea->widget()) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            int key = 27;
+            Form_KeyDown(key, 0);
+        }
+        return false;
+    }
+    if (watched != TextArea->viewport())
+        return false;
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto *e = static_cast<QDropEvent *>(event);
+        const bool files = textAreaOffersFiles(e->mimeData());
+        int effect = 1;
+        TextArea_OLEDragOver(files, effect);
+        if (!files)
+            break;
+        if (effect & 1) {
+            e->setDropAction(Qt::CopyAction);
+            e->accept();
+        } else {
+            e->ignore();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto *e = static_cast<QDropEvent *>(event);
+        if (!textAreaOffersFiles(e->mimeData()))
+            break;
+        QStringList files;
+        for (const QUrl &u : e->mimeData()->urls())
+            files << u.toLocalFile();
+        TextArea_OLEDragDrop(true, files);
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+        return true;
+    }
+    default:
+        break;
+    }
+    return false;
 }
 
 } // namespace qv

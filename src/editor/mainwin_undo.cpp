@@ -3,6 +3,7 @@
 // record; undoing a record puts its old text back and records that replacement for redo.
 
 #include "editor/mainwin.h"
+#include "editor/tool_names.h"
 
 #include "editor/frame_services.h"
 #include "platform/rich_text_box.h"
@@ -142,8 +143,8 @@ void Mainwin::UpdateUndoRedoTools()
     if (m_frame.activeChild() != static_cast<DocumentWindow *>(this))
         return;
     ToolControl &t = m_frame.tools();
-    t.setEnabled(QStringLiteral("miUndo"), !UndoList.isEmpty() || hasParkedChange());
-    t.setEnabled(QStringLiteral("miRedo"), !RedoList.isEmpty());
+    t.setEnabled(ToolName::Undo, !UndoList.isEmpty() || hasParkedChange());
+    t.setEnabled(ToolName::Redo, !RedoList.isEmpty());
 }
 
 void Mainwin::Undo()

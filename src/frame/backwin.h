@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <vector>
 #include <QStringList>
 #include <memory>
 
@@ -130,6 +131,18 @@ public:
     // -- per-file information --
 
     // -- dispatcher --
+    // One command of the dispatcher. The busy refusal and the need for a document window
+    // follow from the entry; run returns whether the active child takes the focus afterwards.
+    struct ToolCommand {
+        QLatin1String name;
+        bool numbered;       // the name is a prefix followed by a number ("Template12")
+        bool needsDocument;  // acts on the active document window, nothing without one
+        bool changesText;    // changes the window's text or its look: refused while it is busy
+        bool (*run)(BackWin &frame, Mainwin *doc, const QString &toolName);
+    };
+    static const std::vector<ToolCommand> &toolCommands();
+    // The entry a tool's name selects; nullptr for a name no command has.
+    static const ToolCommand *toolCommand(const QString &toolName);
     // A file dropped on a toolbar: opened like any other.
     void ActiveBar_FileDrop(const QString &FileName);
     // Shows the synonym chooser for a window; the chooser leaves its choice in SynSelect.
@@ -219,8 +232,9 @@ private:
     Mainwin *activeDocument();
     void UpdateAllFonts();
     void ColourScanAll();
-    // False when no word stands at the caret.
-    bool addSynonym(Mainwin *win);
+    static bool openFromHistory(BackWin &frame, Mainwin *, const QString &toolName);
+    static bool newFromCatalogue(BackWin &frame, Mainwin *, const QString &toolName);
+    static bool activateListedWindow(BackWin &frame, Mainwin *, const QString &toolName);
     // The program's own help: its contents page (the registered help file) or its keyword index.
     enum class HelpPage { Contents, Index };
     void showHelp(HelpPage page);

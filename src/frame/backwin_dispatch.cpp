@@ -1,5 +1,7 @@
 // The one command dispatcher: every menu item, toolbar button, pop-up entry, window-list entry
-// and window tab arrives here by its tool's name and acts on the frame's active child.
+// and window tab arrives here by its tool's name and acts on the frame's active child. The
+// commands are one table; what a command needs (a document window, a window that is not busy)
+// is read from its entry.
 
 #include "frame/backwin.h"
 
@@ -8,69 +10,48 @@
 #include "frame/frm_font_set.h"
 #include "frame/frm_options.h"
 
-#include "common/code_page.h"
 #include "common/declarations.h"
 #include "common/file_parsing.h"
 #include "common/settings.h"
 #include "editor/mainwin.h"
-#include "editor/synonym_file.h"
-#include "platform/rich_text_box.h"
+#include "editor/tool_names.h"
 #include "platform/forms.h"
 #include "platform/msg_box.h"
 #include "platform/shell_open.h"
 #include "platform/tools.h"
 #include "templates/frm_synonyms.h"
 
-#include <QClipboard>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPointer>
-#include <QTextCursor>
 
 namespace qv {
 
 namespace {
 
-// The text area's selected text, in the control's CR LF form.
-QString selectedText(RichTextBox *ta)
-{
-    return ta->Text().mid(ta->SelStart(), ta->SelLength());
-}
-
-// Replaces the selection as typing would, so that the window's change handling (unsaved mark,
-// undo, recolouring) runs as for the user's own edit.
-template <class Box>
-void replaceSelection(Box *ta, const QString &text)
-{
-    if constexpr (requires { ta->setSelText(text); }) {
-        ta->setSelText(text);
-    } else {
-        QString plain = text;
-        plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QTextCursor c = ta->textCursor();
-        c.insertText(plain);
-        ta->setTextCursor(c);
-    }
-}
-
 void setFontKind(ToolControl &tc, Mainwin *win, int kind)
 {
-    tc.setChecked(QStringLiteral("fntProportional"), kind == 1);
-    tc.setChecked(QStringLiteral("fntFixedWidth"), kind == 2);
-    tc.setChecked(QStringLiteral("fntDOS"), kind == 3);
+    tc.setChecked(ToolName::FontProportional, kind == 1);
+    tc.setChecked(ToolName::FontFixedWidth, kind == 2);
+    tc.setChecked(ToolName::FontDos, kind == 3);
     win->UseFont = kind;
     win->UpdateFont();
 }
 
 // "Template12" -> 12, "miWList3" -> 3 for the given prefix; 0 when the rest is no number.
-int numberAfter(const QString &name, const QString &prefix)
+int numberAfter(const QString &name, QLatin1String prefix)
 {
     if (name.size() <= prefix.size() || !name.startsWith(prefix))
         return 0;
     bool ok = false;
     const int n = name.mid(prefix.size()).toInt(&ok);
     return ok && n > 0 ? n : 0;
+}
+
+bool yes(const QString &question, QWidget *parent)
+{
+    return MsgBox(question, MsgBoxButtons::YesNo | MsgBoxIcon::Question | MsgBoxDefault::Button2,
+                  QStringLiteral("Quorvantine"), parent)
+        == MsgBoxResult::Yes;
 }
 
 } // namespace
@@ -83,231 +64,231 @@ Mainwin *BackWin::activeDocument()
     return dynamic_cast<Mainwin *>(child);
 }
 
+const std::vector<BackWin::ToolCommand> &BackWin::toolCommands()
+{
+    // Each handler returns whether the active child takes the focus afterwards (not after a
+    // cancelled dialog or the frame's own close). Entries whose feature is not part of the
+    // program yet have no handler.
+    using Doc = Mainwin *;
+    static const std::vector<ToolCommand> table = {
+        // name, numbered, needs a document, changes text, handler
+        {ToolName::FontSet, false, false, false,
+         [](BackWin &f, Doc, const QString &) {
+             runtimeFlags().DialogCancelled = false;
+             {
+                 frmFontSet dialog(&f);
+                 dialog.showModal();
+             }
+             if (!runtimeFlags().DialogCancelled)
+                 f.UpdateAllFonts();
+             return true;
+         }},
+        {ToolName::FontProportional, false, true, true,
+         [](BackWin &f, Doc d, const QString &) { setFontKind(f.tools(), d, 1); return true; }},
+        {ToolName::FontFixedWidth, false, true, true,
+         [](BackWin &f, Doc d, const QString &) { setFontKind(f.tools(), d, 2); return true; }},
+        {ToolName::FontDos, false, true, true,
+         [](BackWin &f, Doc d, const QString &) { setFontKind(f.tools(), d, 3); return true; }},
+        {ToolName::SaveExec, false, true, false, [](BackWin &, Doc d, const QString &) { d->SaveExec(); return true; }},
+        {ToolName::GenPrev, false, true, false,
+         [](BackWin &, Doc d, const QString &) { d->GenerateJavaScriptPreview(); return true; }},
+        {ToolName::Exit, false, false, false, [](BackWin &f, Doc, const QString &) { f.close(); return false; }},
+        {ToolName::SaveAs, false, false, false,
+         [](BackWin &f, Doc, const QString &) {
+             if (DocumentWindow *child = f.activeChild())
+                 child->SaveFile(QString());
+             return true;
+         }},
+        {ToolName::Save, false, false, false,
+         [](BackWin &f, Doc, const QString &) {
+             if (DocumentWindow *child = f.activeChild())
+                 child->SaveFile(child->curFileName());
+             return true;
+         }},
+        {ToolName::Open, false, false, false,
+         [](BackWin &f, Doc, const QString &) {
+             const QString file = f.GetOpenFile(QStringLiteral("Open Script"), QStringLiteral("*Templates*"), QString());
+             if (file.isEmpty())
+                 return false;
+             f.OpenFile(file);
+             return true;
+         }},
+        {ToolName::OpenTemplate, false, false, false, nullptr},
+        {ToolName::NewTemplate, false, false, false, nullptr},
+        {ToolName::New, false, false, false, [](BackWin &f, Doc, const QString &) { f.newDocument(); return true; }},
+        {ToolName::Find, false, true, false, nullptr},
+        {ToolName::Replace, false, true, true, nullptr},
+        {ToolName::FindNext, false, true, false, nullptr},
+        {ToolName::SelectAll, false, true, false, [](BackWin &, Doc d, const QString &) { d->SelectAll(); return true; }},
+        {ToolName::Paste, false, true, true, [](BackWin &, Doc d, const QString &) { d->Paste(); return true; }},
+        {ToolName::Copy, false, true, false, [](BackWin &, Doc d, const QString &) { d->Copy(); return true; }},
+        {ToolName::Cut, false, true, true, [](BackWin &, Doc d, const QString &) { d->Cut(); return true; }},
+        {ToolName::Undo, false, true, true, [](BackWin &, Doc d, const QString &) { d->Undo(); return true; }},
+        {ToolName::Redo, false, true, true, [](BackWin &, Doc d, const QString &) { d->Redo(); return true; }},
+        {ToolName::TileVertically, false, false, false,
+         [](BackWin &f, Doc, const QString &) { f.Arrange(Arrangement::TileVertical); return true; }},
+        {ToolName::TileHorizontally, false, false, false,
+         [](BackWin &f, Doc, const QString &) { f.Arrange(Arrangement::TileHorizontal); return true; }},
+        {ToolName::ArrangeIcons, false, false, false,
+         [](BackWin &f, Doc, const QString &) { f.Arrange(Arrangement::Icons); return true; }},
+        {ToolName::Cascade, false, false, false,
+         [](BackWin &f, Doc, const QString &) { f.Arrange(Arrangement::Cascade); return true; }},
+        {ToolName::History1, false, false, false, &BackWin::openFromHistory},
+        {ToolName::History2, false, false, false, &BackWin::openFromHistory},
+        {ToolName::History3, false, false, false, &BackWin::openFromHistory},
+        {ToolName::WordWrap, false, true, false,
+         [](BackWin &f, Doc d, const QString &n) {
+             Tool *tool = f.tools().tool(n);
+             const bool on = tool ? !tool->Checked() : !d->WordWrapOn;
+             if (tool)
+                 tool->setChecked(on);
+             d->WordWrap(on);
+             return true;
+         }},
+        {ToolName::Options, false, false, false,
+         [](BackWin &f, Doc, const QString &) {
+             runtimeFlags().DialogCancelled = false;
+             {
+                 frmOptions dialog(f, &f);
+                 dialog.showModal();
+             }
+             if (!runtimeFlags().DialogCancelled)
+                 f.ColourScanAll();
+             return true;
+         }},
+        {ToolName::About, false, false, false,
+         [](BackWin &f, Doc, const QString &) {
+             frmAbout dialog(&f);
+             dialog.showModal();
+             return true;
+         }},
+        {ToolName::Associations, false, false, false,
+         [](BackWin &f, Doc, const QString &) {
+             frmAssociations dialog(f.ExtraTemplates, &f);
+             dialog.showModal();
+             return true;
+         }},
+        {ToolName::AboutTemplate, false, false, false, nullptr},
+        {ToolName::EditSynonyms, false, true, false,
+         [](BackWin &f, Doc d, const QString &) {
+             frmSynonyms dialog(*d, &f);
+             dialog.showModal();
+             return true;
+         }},
+        {ToolName::LoadSynonyms, false, true, false,
+         [](BackWin &f, Doc d, const QString &) {
+             QPointer<Mainwin> doc(d);
+             const QString file = f.GetOpenFile(QStringLiteral("Load Synonyms"), QStringLiteral("Synonym File"),
+                                                QStringLiteral("syn"));
+             if (file.isEmpty())
+                 return false;
+             if (doc)
+                 doc->LoadSynonyms(file);
+             return true;
+         }},
+        {ToolName::SaveSynonyms, false, true, false,
+         [](BackWin &, Doc d, const QString &) { d->SaveSynonyms(d->CurSFileName); return true; }},
+        {ToolName::AddSynonym, false, true, false,
+         [](BackWin &f, Doc d, const QString &) {
+             // The chooser leaves its choice in SynSelect; unset, nothing is chosen.
+             return d->AddSynonym([&f, d] {
+                 f.SynSelect.clear();
+                 if (f.showSynonymSelect)
+                     f.showSynonymSelect(d);
+                 return f.SynSelect;
+             });
+         }},
+        {ToolName::Reset, false, false, false,
+         [](BackWin &f, Doc, const QString &) {
+             // Open windows keep what they show; the defaults reach the registry at exit.
+             if (yes(QStringLiteral("Reset All Settings, are you sure?"), &f))
+                 f.ResetSettings(true);
+             return true;
+         }},
+        {ToolName::ResetToolbars, false, false, false,
+         [](BackWin &f, Doc, const QString &) {
+             if (yes(QStringLiteral("Reset All Toolbars, are you sure?"), &f))
+                 f.RestoreDefaultLayout();
+             return true;
+         }},
+        {ToolName::HelpSearch, false, false, false,
+         [](BackWin &f, Doc, const QString &) { f.showHelp(HelpPage::Index); return true; }},
+        {ToolName::HelpContents, false, false, false,
+         [](BackWin &f, Doc, const QString &) { f.showHelp(HelpPage::Contents); return true; }},
+        {ToolName::Refresh, false, true, true, [](BackWin &, Doc d, const QString &) { d->ColourScan(true); return true; }},
+        {ToolName::WordHelp, false, false, false,
+         [](BackWin &f, Doc d, const QString &) {
+             // Without a document, the help contents.
+             if (d)
+                 d->ShowWordHelp();
+             else
+                 f.showHelp(HelpPage::Contents);
+             return true;
+         }},
+        {ToolName::TemplateEntry, true, false, false, &BackWin::newFromCatalogue},
+        {ToolName::WindowListEntry, true, false, false, &BackWin::activateListedWindow},
+        {ToolName::WindowTab, true, false, false, &BackWin::activateListedWindow},
+    };
+    return table;
+}
+
+const BackWin::ToolCommand *BackWin::toolCommand(const QString &toolName)
+{
+    for (const ToolCommand &c : toolCommands())
+        if (c.numbered ? numberAfter(toolName, c.name) > 0 : toolName == c.name)
+            return &c;
+    return nullptr;
+}
+
 void BackWin::ActiveBar_ToolClick(const QString &toolName)
 {
-    const QString &n = toolName;
-    ToolControl &tc = tools();
-    // The window may close during a nested loop (dialogs); every use below re-checks it.
-    QPointer<Mainwin> doc = activeDocument();
-    auto is = [&n](const char *name) { return n == QLatin1String(name); };
-    // A window whose colouring or freeze is still running takes no change to its text or font
-    // until it is done (the pass would otherwise drop its work or write over the change).
-    if (doc && doc->isBusy()
-        && (is("miPaste") || is("miCut") || is("miUndo") || is("miRedo") || is("miRefresh") || is("fntProportional")
-            || is("fntFixedWidth") || is("fntDOS")))
-        return;
-
-    if (is("fntSet")) {
-        runtimeFlags().DialogCancelled = false;
-        {
-            frmFontSet dialog(this);
-            dialog.showModal();
-        }
-        if (!runtimeFlags().DialogCancelled)
-            UpdateAllFonts();
-    } else if (is("fntProportional")) {
-        if (doc)
-            setFontKind(tc, doc, 1);
-    } else if (is("fntFixedWidth")) {
-        if (doc)
-            setFontKind(tc, doc, 2);
-    } else if (is("fntDOS")) {
-        if (doc)
-            setFontKind(tc, doc, 3);
-    } else if (is("SaveExec")) {
-        if (doc)
-            doc->SaveExec();
-    } else if (is("GenPrev")) {
-        if (doc)
-            doc->GenerateJavaScriptPreview();
-    } else if (is("exit")) {
-        close();
-        return;
-    } else if (is("saveas")) {
-        if (DocumentWindow *child = activeChild())
-            child->SaveFile(QString());
-    } else if (is("save")) {
-        if (DocumentWindow *child = activeChild())
-            child->SaveFile(child->curFileName());
-    } else if (is("open")) {
-        const QString file = GetOpenFile(QStringLiteral("Open Script"),
-                                         QStringLiteral("*Templates*"), QString());
-        if (file.isEmpty())
+    const ToolCommand *command = toolCommand(toolName);
+    if (command && command->run) {
+        // The window may close during a nested loop (dialogs); handlers re-check it.
+        QPointer<Mainwin> doc = activeDocument();
+        // A window whose colouring or freeze is still running takes no change to its text or
+        // font until it is done (the pass would otherwise drop its work or write over the change).
+        if (command->changesText && doc && doc->isBusy())
             return;
-        OpenFile(file);
-    } else if (is("OpenTemplate") || is("newTemplate")) {
-        // Template editor: not part of the program yet.
-    } else if (is("new")) {
-        newDocument();
-    } else if (is("miFind") || is("miReplace") || is("miFindNext")) {
-        // Find and replace: not part of the program yet.
-    } else if (is("miSelectAll")) {
-        if (doc) {
-            doc->TextArea->setSelStart(0);
-            doc->TextArea->setSelLength(doc->TextArea->Text().size());
-        }
-    } else if (is("miPaste")) {
-        if (doc)
-            replaceSelection(doc->TextArea, QGuiApplication::clipboard()->text());
-    } else if (is("miCopy") || is("miCut")) {
-        // An empty selection leaves the clipboard as it is.
-        if (doc && doc->TextArea->SelLength() > 0) {
-            QClipboard *clip = QGuiApplication::clipboard();
-            clip->clear();
-            // LF, the platform's own: a paste into a terminal carries no ^M. Paste takes any.
-            clip->setText(convertLineEnds(selectedText(doc->TextArea), LineEnd::LF));
-            if (is("miCut"))
-                replaceSelection(doc->TextArea, QString());
-        }
-    } else if (is("miUndo")) {
-        if (doc)
-            doc->Undo();
-    } else if (is("miRedo")) {
-        if (doc)
-            doc->Redo();
-    } else if (is("miWTileV")) {
-        Arrange(Arrangement::TileVertical);
-    } else if (is("miWTileH")) {
-        Arrange(Arrangement::TileHorizontal);
-    } else if (is("miWTileA")) {
-        Arrange(Arrangement::Icons);
-    } else if (is("miWCascade")) {
-        Arrange(Arrangement::Cascade);
-    } else if (is("History1") || is("History2") || is("History3")) {
-        const int k = n.right(1).toInt();
-        if (k <= History.size())
-            OpenFile(History.at(k - 1));
-    } else if (is("miWordWrap")) {
-        if (doc) {
-            Tool *tool = tc.tool(n);
-            const bool on = tool ? !tool->Checked() : !doc->WordWrapOn;
-            if (tool)
-                tool->setChecked(on);
-            doc->WordWrap(on);
-        }
-    } else if (is("Options")) {
-        runtimeFlags().DialogCancelled = false;
-        {
-            frmOptions dialog(*this, this);
-            dialog.showModal();
-        }
-        if (!runtimeFlags().DialogCancelled)
-            ColourScanAll();
-    } else if (is("miHAbout")) {
-        frmAbout dialog(this);
-        dialog.showModal();
-    } else if (is("Associations")) {
-        frmAssociations dialog(ExtraTemplates, this);
-        dialog.showModal();
-    } else if (is("miHAboutTemplate")) {
-        // The template information box: not part of the program yet.
-    } else if (is("miEditSynonyms")) {
-        if (doc) {
-            frmSynonyms dialog(*doc, this);
-            dialog.showModal();
-        }
-    } else if (is("miLoadSynonyms")) {
-        if (doc) {
-            const QString file = GetOpenFile(QStringLiteral("Load Synonyms"),
-                                             QStringLiteral("Synonym File"), QStringLiteral("syn"));
-            if (file.isEmpty())
-                return;
-            if (doc)
-                doc->LoadSynonyms(file);
-        }
-    } else if (is("miSaveSynonyms")) {
-        if (doc)
-            doc->SaveSynonyms(doc->CurSFileName);
-    } else if (is("miAddSynonym")) {
-        if (doc && !addSynonym(doc))
+        if (command->needsDocument && !doc)
             return;
-    } else if (is("Reset")) {
-        // Open windows keep what they show; the defaults reach the registry at exit.
-        if (MsgBox(QStringLiteral("Reset All Settings, are you sure?"),
-                   MsgBoxButtons::YesNo | MsgBoxIcon::Question | MsgBoxDefault::Button2,
-                   QStringLiteral("Quorvantine"), this)
-            == MsgBoxResult::Yes)
-            ResetSettings(true);
-    } else if (is("ResetToolbars")) {
-        if (MsgBox(QStringLiteral("Reset All Toolbars, are you sure?"),
-                   MsgBoxButtons::YesNo | MsgBoxIcon::Question | MsgBoxDefault::Button2, QStringLiteral("Quorvantine"), this)
-            == MsgBoxResult::Yes)
-            RestoreDefaultLayout();
-    } else if (is("miHSearch")) {
-        showHelp(HelpPage::Index);
-    } else if (is("miHContents")) {
-        showHelp(HelpPage::Contents);
-    } else if (is("miRefresh")) {
-        if (doc)
-            doc->ColourScan(true);
-    } else if (is("WordHelp")) {
-        if (doc)
-            doc->ShowWordHelp();
-        else
-            showHelp(HelpPage::Contents);
-    } else if (const int t = numberAfter(n, QStringLiteral("Template"))) {
-        // An entry past the catalogue (a rescan that went wrong) does nothing.
-        if (t <= Templates.count()) {
-            DefNewTemplate = Templates.item(t);
-            if (Band *toolbar = tc.band(QStringLiteral("Toolbar")))
-                if (BandItem *item = toolbar->item(QStringLiteral("new")))
-                    item->setToolTip(QStringLiteral("New ") + DefNewTemplate.Name);
-            newDocument();
-        }
-    } else if (numberAfter(n, QStringLiteral("miWList")) || numberAfter(n, QStringLiteral("tbWList"))) {
-        // The tag names the window by its id, which outlives changes of the window list.
-        if (Tool *tool = tc.tool(n))
-            if (DocumentWindow *child = childById(tool->Tag().toInt())) {
-                activateChild(child);
-                UpdateWindowTabs();
-            }
+        if (!command->run(*this, doc, toolName))
+            return;
     }
-
     if (DocumentWindow *child = activeChild())
         child->SetFocus();
 }
 
-bool BackWin::addSynonym(Mainwin *win)
+bool BackWin::openFromHistory(BackWin &f, Mainwin *, const QString &toolName)
 {
-    QPointer<Mainwin> guard(win);
-    win->SSaved = false;
-    RichTextBox *ta = win->TextArea;
-    if (ta->SelLength() == 0) {
-        // Fetched once: the scan reads one character at a time.
-        const QString text = ta->Text();
-        const qsizetype c = ta->SelStart();
-        auto delimiterAt = [&](qsizetype pos) { return win->IsDelimeter(text.mid(pos - 1, 1)); };
-        qsizetype s = 0;
-        for (qsizetype p = c; p >= 1; --p)
-            if (delimiterAt(p)) {
-                s = p;
-                break;
-            }
-        qsizetype e = c + 1;
-        while (e <= text.size() && !delimiterAt(e))
-            ++e;
-        if (e - s - 1 < 1)
-            return false;
-        ta->setSelStart(s);
-        ta->setSelLength(e - s - 1);
-    }
-    const QString word = selectedText(ta);
+    const int k = toolName.right(1).toInt();
+    if (k >= 1 && k <= f.History.size())
+        f.OpenFile(f.History.at(k - 1));
+    return true;
+}
 
-    SynSelect.clear();
-    if (showSynonymSelect)
-        showSynonymSelect(win);
-    if (!guard || SynSelect.isEmpty())
+bool BackWin::newFromCatalogue(BackWin &f, Mainwin *, const QString &toolName)
+{
+    // An entry past the catalogue (a rescan that went wrong) does nothing.
+    const int t = numberAfter(toolName, ToolName::TemplateEntry);
+    if (t > f.Templates.count())
         return true;
-    // A pair the synonym file could not hold is refused now, while the user sees why.
-    if (!synonymTextWritable(word) || !synonymTextWritable(SynSelect)) {
-        MsgBox(unwritableSynonymMessage(word, SynSelect), MsgBoxIcon::Exclamation, QStringLiteral("Quorvantine"), this);
-        return true;
-    }
-    Synonym record;
-    record.Word = word;
-    record.Synonym = SynSelect;
-    guard->Synonyms.removeKey(word);
-    guard->Synonyms.add(record, word);
+    f.DefNewTemplate = f.Templates.item(t);
+    if (Band *toolbar = f.tools().band(QStringLiteral("Toolbar")))
+        if (BandItem *item = toolbar->item(ToolName::New))
+            item->setToolTip(QStringLiteral("New ") + f.DefNewTemplate.Name);
+    f.newDocument();
+    return true;
+}
+
+bool BackWin::activateListedWindow(BackWin &f, Mainwin *, const QString &toolName)
+{
+    // The tag names the window by its id, which outlives changes of the window list.
+    if (Tool *tool = f.tools().tool(toolName))
+        if (DocumentWindow *child = f.childById(tool->Tag().toInt())) {
+            f.activateChild(child);
+            f.UpdateWindowTabs();
+        }
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/tools.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -389,6 +390,25 @@ TEST_F(MainwinTest, SynonymFilesRoundTripAndRefuseOtherFiles)
     EXPECT_EQ(box.calls()[0].prompt, path("bad.syn") + " does is not a valid synonym file.");
     EXPECT_EQ(r->CurSFileName, path("edit.syn"));
     EXPECT_EQ(r->Synonyms.count(), 1);
+}
+
+// A synonym file whose pairs repeat (each word defined twice) reads in linear time and the
+// later pair wins; the bound only catches a quadratic blow-up.
+TEST_F(MainwinTest, SynonymFileWithRepeatedPairsReadsInLinearTime)
+{
+    QByteArray bytes = kSynonymFileHeader.toUtf8() + "\r\nwarning\r\n";
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 20000; ++i)
+            bytes += "\"word" + QByteArray::number(i) + "\",\"syn" + QByteArray::number(round) + "\"\r\n";
+    const QString file = path("many.syn");
+    writeBytes(file, bytes);
+    Collection<Synonym> synonyms;
+    QElapsedTimer t;
+    t.start();
+    ASSERT_EQ(readSynonymFile(file, synonyms), SynonymFileResult::Loaded);
+    EXPECT_LT(t.elapsed(), 20000);
+    ASSERT_EQ(synonyms.count(), 20000);
+    EXPECT_EQ(synonyms.item(QStringLiteral("WORD19999")).Synonym, QStringLiteral("syn1"));
 }
 
 TEST_F(MainwinTest, SavedFromLineOnlyForNamedDocuments)

@@ -76,28 +76,17 @@ protected:
 
     RichTextBox &ta() { return *win->TextArea; }
 
-    // Typing: KeyPress sets CharTyped, the key release shows the caret (as the key handlers do).
+    // Plain key clicks: the window's own key handlers keep CharTyped and the caret panel.
     void type(const QString &text)
     {
-        for (QChar c : text) {
-            win->CharTyped = true;
+        for (QChar c : text)
             QTest::keyClick(ta().widget(), c.toLatin1());
-            win->UpdateCoOrds();
-        }
     }
     void press(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        win->CharTyped = false;
         QTest::keyClick(ta().widget(), key, mods);
-        if (key != Qt::Key_Return && key != Qt::Key_Backspace)
-            win->UpdateCoOrds();
     }
-    void enter()
-    {
-        win->CharTyped = true; // Enter types a character
-        QTest::keyClick(ta().widget(), Qt::Key_Return);
-        win->UpdateCoOrds();
-    }
+    void enter() { QTest::keyClick(ta().widget(), Qt::Key_Return); }
     void caretTo(qsizetype line, qsizetype col)
     {
         ta().setSelStart(ta().lineStart(line - 1) + col);
@@ -191,7 +180,6 @@ TEST_F(Typing, SelectionSpanningLinesReplacedByPasteIsColouredAtOnce)
     press(Qt::Key_End, Qt::ShiftModifier); // "b" CR LF "c" selected
     EXPECT_EQ(panel("CoOrds"), "Selected: 2 lines");
     QApplication::clipboard()->setText("dim 1\ndim 2");
-    win->CharTyped = true;
     QTest::keyClick(ta().widget(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(ta().Text(), "a\r\ndim 1\r\ndim 2\r\nd");
     EXPECT_EQ(paint(2), "rrr..");

@@ -361,3 +361,49 @@ TEST_F(Dispatcher, OpenAsksForAScriptAndCancelOpensNothing)
     }
     EXPECT_EQ(windowsOf(script).size(), 1);
 }
+
+// One table over the dispatcher's own entries: every command marked as changing the text waits
+// while the window's pass or freeze runs, and the window's text, colours and font stay.
+TEST_F(Dispatcher, EveryCommandThatChangesTextIsRefusedWhileTheWindowIsBusy)
+{
+    setText("one two three\r\nfour", 4, 3);
+    doc->ColourScan(true);
+    int refused = 0;
+    for (const BackWin::ToolCommand &c : BackWin::toolCommands()) {
+        if (!c.changesText)
+            continue;
+        const QString name = QString(c.name) + (c.numbered ? QStringLiteral("1") : QString());
+        SCOPED_TRACE(name.toStdString());
+        const QString rtf = doc->TextArea->TextRTF();
+        const int font = doc->UseFont;
+        const qsizetype start = doc->TextArea->SelStart(), length = doc->TextArea->SelLength();
+        {
+            Mainwin::BusyScope busy(*doc);
+            frame().ActiveBar_ToolClick(name);
+        }
+        EXPECT_EQ(doc->TextArea->TextRTF(), rtf);
+        EXPECT_EQ(doc->UseFont, font);
+        EXPECT_EQ(doc->TextArea->SelStart(), start);
+        EXPECT_EQ(doc->TextArea->SelLength(), length);
+        ++refused;
+    }
+    EXPECT_GE(refused, 8); // clipboard, undo, refresh, fonts, replace
+
+    // Idle, the same commands act: paste, then a font of another kind.
+    frame().ActiveBar_ToolClick(QStringLiteral("miPaste"));
+    EXPECT_EQ(text(), "one on the clipboard three\r\nfour");
+}
+
+// The dispatcher's names are the frame's tools: a command whose name no tool has could never
+// be clicked.
+TEST_F(Dispatcher, EveryCommandNamesAToolOfTheFrame)
+{
+    for (const BackWin::ToolCommand &c : BackWin::toolCommands()) {
+        if (c.numbered)
+            continue; // created per entry (catalogue, window list)
+        EXPECT_NE(frame().tools().tool(QString(c.name)), nullptr) << QString(c.name).toStdString();
+    }
+    EXPECT_EQ(BackWin::toolCommand(QStringLiteral("Template3")), BackWin::toolCommand(QStringLiteral("Template1")));
+    EXPECT_EQ(BackWin::toolCommand(QStringLiteral("Template")), nullptr);
+    EXPECT_EQ(BackWin::toolCommand(QStringLiteral("miPastee")), nullptr);
+}
