@@ -13,6 +13,7 @@
 #include "common/declarations.h"
 #include "common/file_parsing.h"
 #include "common/settings.h"
+#include "editor/find_replace.h"
 #include "editor/mainwin.h"
 #include "editor/tool_names.h"
 #include "platform/forms.h"
@@ -130,9 +131,11 @@ const std::vector<BackWin::ToolCommand> &BackWin::toolCommands()
              return true;
          }},
         {ToolName::New, false, false, false, [](BackWin &f, Doc, const QString &) { f.newDocument(); return true; }},
-        {ToolName::Find, false, true, false, nullptr},
-        {ToolName::Replace, false, true, true, nullptr},
-        {ToolName::FindNext, false, true, false, nullptr},
+        // Refused while the window is busy, as text changes are: a search moves the selection
+        // that the running pass puts back.
+        {ToolName::Find, false, true, true, [](BackWin &f, Doc d, const QString &) { return f.showFindReplace(d, false); }},
+        {ToolName::Replace, false, true, true, [](BackWin &f, Doc d, const QString &) { return f.showFindReplace(d, true); }},
+        {ToolName::FindNext, false, true, true, [](BackWin &, Doc d, const QString &) { d->FindNext(); return true; }},
         {ToolName::SelectAll, false, true, false, [](BackWin &, Doc d, const QString &) { d->SelectAll(); return true; }},
         {ToolName::Paste, false, true, true, [](BackWin &, Doc d, const QString &) { d->Paste(); return true; }},
         {ToolName::Copy, false, true, false, [](BackWin &, Doc d, const QString &) { d->Copy(); return true; }},
@@ -280,6 +283,19 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
     }
     if (DocumentWindow *child = activeChild())
         child->SetFocus();
+}
+
+bool BackWin::showFindReplace(Mainwin *doc, bool replace)
+{
+    FindReplace &dialog = FindReplace::load(this);
+    if (replace)
+        dialog.ShowReplace();
+    else
+        dialog.ShowFind();
+    dialog.setOwnerWin(doc);
+    dialog.showModeless();
+    // The dialog keeps the focus.
+    return false;
 }
 
 bool BackWin::openFromHistory(BackWin &f, Mainwin *, const QString &toolName)

@@ -113,6 +113,10 @@ TEST_F(MainwinTest, UnchangedScriptsSaveBackByteIdentical)
         }
         return out;
     };
+    QByteArray minified; // one line of 400,000 bytes, then a last line without a break
+    while (minified.size() < 400000)
+        minified += "function(a,b){return a.map(function(c){return\"caf\xc3\xa9\"+c+'\\t'});};";
+    minified += "\nvar end=1;";
     const QString wide = QStringLiteral("caf\u00e9 \u20ac \U0001F600 \u4e2d\r\nline two\r\n");
     const QString wideLf = QStringLiteral("#!/bin/sh\necho \u00e9\n\nexit 0\n");
     struct Case {
@@ -138,6 +142,7 @@ TEST_F(MainwinTest, UnchangedScriptsSaveBackByteIdentical)
         {"notutf16.txt", QByteArray("\xff\xfe" "abc")},
         {"lf.sh", QByteArray("#!/bin/sh\necho hi\n\nexit 0\n")},
         {"cr.txt", QByteArray("old mac\rline\r")},
+        {"minified.min.js", minified},
         {"empty.txt", QByteArray()},
         // mixed line ends are saved in the style of the first break
         {"mixed.txt", QByteArray("a\nb\r\nc\rd\n"), QByteArray("a\nb\nc\nd\n")},
