@@ -11,6 +11,7 @@
 #include "editor/busy_guard.h"
 #include "editor/colour_scan.h"
 #include "editor/document_window.h"
+#include "editor/find_text.h"
 #include "editor/program_change.h"
 #include "editor/template_model.h"
 #include "editor/undo_recorder.h"
@@ -90,9 +91,17 @@ public:
     // SaveFile: see DocumentWindow.
     // Returns whether the window survived (a reader's Cancel closes it; it is deleted later).
     bool SetTemplate(QString FileName, bool NoInitialText = false);
+    // Repeats the last search (0 taken as down), offering once to continue from the other end.
     void FindNext();
-    bool Find(const QString &What, int Direction, bool CaseSense, bool WholeWord);
-    void ReplaceAll(const QString &What, const QString &RepWith, bool CaseSense, bool WholeWord);
+    // Selects the hit: 0 found, -1 not found (an empty What finds nothing). Writes the four
+    // Previous* fields. A From of 0 or more is where the search starts instead of the caret:
+    // down, the first hit beginning at From or later; up, the last hit ending at or before
+    // From (continuing from the other end, or going on past an inserted replacement).
+    int Find(const QString &What, int Direction, bool CaseSense, bool WholeWord, qsizetype From = -1);
+    // Replaces every occurrence as one edit of the text area; returns the count.
+    int ReplaceAll(const QString &What, const QString &RepWith, bool CaseSense, bool WholeWord);
+    // The options of a search with this window's delimiters.
+    FindOptions findOptions(bool CaseSense, bool WholeWord) const;
     // DelimeterIn, IsDelimeter: see TemplateModel.
     // EnableButtons: see DocumentWindow.
     // Both return whether the set was written / loaded.

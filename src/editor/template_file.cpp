@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace qv {
 
@@ -103,12 +104,16 @@ QString unquote(const QString &field)
     return field;
 }
 
-class DocumentReader {
+// What the document and editor readers share: the line loop, the messages with their file and
+// line, and the parsing of the T: block, L: and Y: lines and W: blocks. Each reader decides what
+// a line means for its target.
+class ReaderBase {
 public:
-    DocumentReader(const QString &text, TemplateModel &model, const DocumentReadOptions &opt)
-        : m_in(text), m_model(model), m_opt(opt)
+    ReaderBase(const QString &text, const TemplateMessageHandler &report, const QString &fileName)
+        : m_in(text), m_report(report), m_fileName(fileName)
     {
     }
+    virtual ~ReaderBase() = default;
 
     TemplateRead run()
     {
@@ -126,8 +131,10 @@ public:
         return TemplateRead::Completed;
     }
 
-private:
-    QString value(const QString &line) const { return line.mid(3); }
+protected:
+    virtual bool handle(const QString &line) = 0;
+
+    static QString value(const QString &line) { return line.mid(3); }
 
     // The line last read, counted from 1; counted on from the last call, so many messages
     // stay linear.
@@ -150,18 +157,11 @@ private:
     // the line, so a user with several templates knows which one to mend.
     bool report(const QString &heading, const QString &line)
     {
-        if (!m_opt.report || m_quiet)
+        if (!m_report || m_quiet)
             return true;
-        return m_opt.report({messageText(heading, line) + placeText(m_opt.fileName, lineNumber()), true});
+        return m_report({messageText(heading, line) + placeText(m_fileName, lineNumber()), true});
     }
     bool reportInvalid(const QString &line) { return report(QStringLiteral("Invalid Line:"), line); }
-    // An unknown tag: Cancel only ends the messages for this file, the reading goes on.
-    bool reportUnrecognised(const QString &line)
-    {
-        if (!report(QStringLiteral("Unrezognized Line:"), line))
-            m_quiet = true;
-        return true;
-    }
     // A block that cannot be read: one message, then its remaining lines are passed over.
     bool reportBadBlock(const QString &line)
     {
@@ -169,7 +169,148 @@ private:
         return reportInvalid(line);
     }
 
-    bool handle(const QString &line)
+    // T: block. *text is set when a count could be read, also when it ran past the end.
+    bool initialText(const QString &line, std::optional<QString> *text)
+    {
+        qint64 n;
+        bool ok = parseNumber(value(line), std::numeric_limits<qint32>::min(),
+                              std::numeric_limits<qint32>::max(), &n);
+        if (ok && n < 0)
+            ok = false;
+        if (!ok) {
+            // Nothing can be read as initial text; the lines after it are read as lines.
+            return reportInvalid(line);
+        }
+        *text = m_in.readChars(n);
+        if (m_in.atEnd() && countOf(**text) < n)
+            return reportInvalid(line);   // the count runs past the end: what is there stays
+        return true;
+    }
+
+    static qint64 countOf(const QString &text)
+    {
+        // as readChars counts: a line break is two characters
+        qint64 c = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+            c += (text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n')) ? 2 : 1;
+        }
+        return c;
+    }
+
+    // L: line; false when a field cannot be read.
+    static bool parseColourWord(const QString &line, colWord *w)
+    {
+        const QStringList f = SplitFields(4, 5, line, false);
+        w->StartWord = f[0];
+        w->EndWord = f[2];
+        int colour;
+        if (w->StartWord.isEmpty() || !parseShort(f[1], &w->EndPoint) || w->EndPoint < 0
+            || w->EndPoint > 2 || !parseShort(f[3], &colour) || !parseBool(f[4], &w->IncludeWord))
+            return false;
+        w->Colour = colour;
+        return true;
+    }
+
+    static Synonym parseSynonym(const QString &line)
+    {
+        const QStringList f = SplitFields(4, 2, line, true);
+        return {unquote(f[0]), unquote(f[1])};
+    }
+
+    // Action line: code before the first blank, count after the last, trigger in between.
+    static bool parseAction(const QString &line, WrdAct *act, int *count)
+    {
+        const qsizetype first = line.indexOf(QLatin1Char(' '));
+        const qsizetype last = line.lastIndexOf(QLatin1Char(' '));
+        if (first < 0 || last <= first)
+            return false;
+        int code;
+        if (!parseShort(line.left(first), &code) || !parseCount(line.mid(last + 1), count))
+            return false;
+        act->Action = code;
+        act->Delimeter = unquote(line.mid(first + 1, last - first - 1));
+        return true;
+    }
+
+    // A W: line and its action blocks, every action in file order with its tip as written.
+    // *keep: whether what was read is a word to keep.
+    bool wordBlock(const QString &line, ActionWordRow *row, bool *keep)
+    {
+        *keep = false;
+        // The name is quoted and may hold blanks or quotes; the count follows the last blank.
+        const qsizetype last = line.lastIndexOf(QLatin1Char(' '));
+        int k;
+        if (last < 3 || !parseCount(line.mid(last + 1), &k))
+            return reportBadBlock(line);
+        row->Name = unquote(line.mid(3, last - 3));
+        for (int a = 0; a < k; ++a) {
+            const QString actLine = m_in.GetNextLine();
+            if (actLine.isEmpty())
+                return reportInvalid(line);   // the block ends with the file
+            WrdAct act;
+            int m = 0;
+            if (!parseAction(actLine, &act, &m)) {
+                // Without a count the rest of the block cannot be placed: it is passed over
+                // up to the next record, with this one message.
+                m_in.unreadLine();
+                *keep = true;
+                return reportBadBlock(actLine);
+            }
+            const QString tip = m_in.GetNextLine();
+            if (tip.isEmpty() && m_in.atEnd())
+                return reportInvalid(line);
+            act.tipText = tip.size() >= 2 ? tip.mid(1, tip.size() - 2) : QString();
+            act.setNumberOfWords(m);
+            for (int i = 1; i <= m; ++i) {
+                const QString wl = m_in.GetNextLine();
+                if (wl.isEmpty())
+                    return reportInvalid(line);
+                const qsizetype b = wl.lastIndexOf(QLatin1Char(' '));
+                int icon = 0;
+                if (b < 0 || !parseShort(wl.mid(b + 1), &icon)) {
+                    if (!reportInvalid(wl))
+                        return false;
+                    act.setWordList(i, b < 0 ? wl : wl.left(b));
+                    continue;
+                }
+                act.setWordList(i, wl.left(b));
+                act.setIconList(i, icon);
+            }
+            row->Actions.append(act);
+        }
+        *keep = true;
+        return true;
+    }
+
+    LineReader m_in;
+    const TemplateMessageHandler &m_report;
+    const QString &m_fileName;
+    bool m_quiet = false;      // the user cancelled the unknown-tag messages of this file
+
+private:
+    bool m_skipBlock = false;
+    qsizetype m_countedTo = 0, m_countedLines = 0;
+};
+
+class DocumentReader : public ReaderBase {
+public:
+    DocumentReader(const QString &text, TemplateModel &model, const DocumentReadOptions &opt)
+        : ReaderBase(text, opt.report, opt.fileName), m_model(model), m_opt(opt)
+    {
+    }
+
+private:
+    // An unknown tag: Cancel only ends the messages for this file, the reading goes on.
+    bool reportUnrecognised(const QString &line)
+    {
+        if (!report(QStringLiteral("Unrezognized Line:"), line))
+            m_quiet = true;
+        return true;
+    }
+
+    bool handle(const QString &line) override
     {
         switch (line[0].unicode()) {
         case 'F': return fontLine(line);
@@ -179,14 +320,14 @@ private:
         case 'C': return colourLine(line);
         case 'S': return caseLine(line);
         case 'L': return colourWordLine(line);
-        case 'W': return wordBlock(line);
+        case 'W': return wordLine(line);
         case 'N':
             m_model.TName = value(line);
             if (m_opt.nameRead)
                 m_opt.nameRead();
             return true;
         case 'X': m_model.DefaultExt = value(line); return true;
-        case 'T': return initialText(line);
+        case 'T': return initialTextLine(line);
         case 'V': m_model.TVer = value(line); return true;
         case 'A': m_model.TAuthor = value(line); return true;
         case 'E': m_model.TDate = value(line); return true;
@@ -236,70 +377,27 @@ private:
 
     bool colourWordLine(const QString &line)
     {
-        const QStringList f = SplitFields(4, 5, line, false);
         colWord w;
-        w.StartWord = f[0];
-        w.EndWord = f[2];
-        int colour;
-        if (w.StartWord.isEmpty() || !parseShort(f[1], &w.EndPoint) || w.EndPoint < 0
-            || w.EndPoint > 2 || !parseShort(f[3], &colour) || !parseBool(f[4], &w.IncludeWord))
+        if (!parseColourWord(line, &w))
             return reportInvalid(line);
-        w.Colour = colour;
         w.addTo(m_model.ColWords);
         return true;
     }
 
     void synonymLine(const QString &line)
     {
-        const QStringList f = SplitFields(4, 2, line, true);
-        Synonym s{unquote(f[0]), unquote(f[1])};
+        const Synonym s = parseSynonym(line);
         m_model.Synonyms.removeKey(s.Word);
         m_model.Synonyms.add(s, s.Word);
     }
 
-    bool initialText(const QString &line)
+    bool initialTextLine(const QString &line)
     {
-        qint64 n;
-        bool ok = parseNumber(value(line), std::numeric_limits<qint32>::min(),
-                              std::numeric_limits<qint32>::max(), &n);
-        if (ok && n < 0)
-            ok = false;
-        if (!ok) {
-            // Nothing can be read as initial text; the lines after it are read as lines.
-            return reportInvalid(line);
-        }
-        const QString text = m_in.readChars(n);
-        m_model.InitialText = m_opt.NoInitialText ? QString() : text;
-        if (m_in.atEnd() && countOf(text) < n)
-            return reportInvalid(line);   // the count runs past the end: what is there stays
-        return true;
-    }
-
-    static qint64 countOf(const QString &text)
-    {
-        // as readChars counts: a line break is two characters
-        qint64 c = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            c += (text[i] == QLatin1Char('\r') || text[i] == QLatin1Char('\n')) ? 2 : 1;
-        }
-        return c;
-    }
-
-    // Action line: code before the first blank, count after the last, trigger in between.
-    static bool parseAction(const QString &line, WrdAct *act, int *count)
-    {
-        const qsizetype first = line.indexOf(QLatin1Char(' '));
-        const qsizetype last = line.lastIndexOf(QLatin1Char(' '));
-        if (first < 0 || last <= first)
-            return false;
-        int code;
-        if (!parseShort(line.left(first), &code) || !parseCount(line.mid(last + 1), count))
-            return false;
-        act->Action = code;
-        act->Delimeter = unquote(line.mid(first + 1, last - first - 1));
-        return true;
+        std::optional<QString> text;
+        const bool goOn = initialText(line, &text);
+        if (text)
+            m_model.InitialText = m_opt.NoInitialText ? QString() : *text;
+        return goOn;
     }
 
     bool isDelimiterSoFar(QChar c) const
@@ -310,71 +408,152 @@ private:
         return false;
     }
 
-    bool wordBlock(const QString &line)
+    bool wordLine(const QString &line)
     {
-        // The name is quoted and may hold blanks or quotes; the count follows the last blank.
-        const qsizetype last = line.lastIndexOf(QLatin1Char(' '));
-        int k;
-        if (last < 3 || !parseCount(line.mid(last + 1), &k))
-            return reportBadBlock(line);
+        ActionWordRow row;
+        bool keep = false;
+        const bool goOn = wordBlock(line, &row, &keep);
+        if (!goOn || !keep)
+            return goOn;
         Word word;
-        word.Name = unquote(line.mid(3, last - 3));
-        for (int a = 0; a < k; ++a) {
-            const QString actLine = m_in.GetNextLine();
-            if (actLine.isEmpty())
-                return reportInvalid(line);   // the block ends with the file
-            WrdAct act;
-            int m = 0;
-            if (!parseAction(actLine, &act, &m)) {
-                // Without a count the rest of the block cannot be placed: it is passed over
-                // up to the next record, with this one message.
-                m_in.unreadLine();
-                if (!reportBadBlock(actLine))
-                    return false;
-                return finishWord(word);
-            }
-            const QString tip = m_in.GetNextLine();
-            if (tip.isEmpty() && m_in.atEnd())
-                return reportInvalid(line);
-            act.tipText = tip.size() >= 2 ? tip.mid(1, tip.size() - 2) : QString();
+        word.Name = row.Name;
+        for (WrdAct &act : row.Actions) {
             if (act.tipText.isEmpty() || !isDelimiterSoFar(act.tipText.back()))
                 act.tipText += QLatin1Char(' ');
-            act.setNumberOfWords(m);
-            for (int i = 1; i <= m; ++i) {
-                const QString wl = m_in.GetNextLine();
-                if (wl.isEmpty())
-                    return reportInvalid(line);
-                const qsizetype b = wl.lastIndexOf(QLatin1Char(' '));
-                int icon = 0;
-                if (b < 0 || !parseShort(wl.mid(b + 1), &icon)) {
-                    if (!reportInvalid(wl))
-                        return false;
-                    act.setWordList(i, b < 0 ? wl : wl.left(b));
-                    continue;
-                }
-                act.setWordList(i, wl.left(b));
-                act.setIconList(i, icon);
-            }
             // A second action for one trigger: the first stays.
             if (!word.Actions.contains(act.Delimeter))
                 act.addTo(word.Actions);
         }
-        return finishWord(word);
-    }
-
-    bool finishWord(const Word &word)
-    {
         word.addTo(m_model.Words);
         return true;
     }
 
-    LineReader m_in;
     TemplateModel &m_model;
     const DocumentReadOptions &m_opt;
-    bool m_quiet = false;      // the user cancelled the unknown-tag messages of this file
-    bool m_skipBlock = false;
-    qsizetype m_countedTo = 0, m_countedLines = 0;
 };
+
+// The editor's rules: every L:, W: and Y: line a row, actions kept without keys, a later D:
+// replacing, tips as written, and Cancel in any message stopping the reading.
+class EditorReader : public ReaderBase {
+public:
+    EditorReader(const QString &text, TemplateDefinition &def, const EditorReadOptions &opt)
+        : ReaderBase(text, opt.report, opt.fileName), m_def(def)
+    {
+    }
+
+private:
+    bool handle(const QString &line) override
+    {
+        switch (line[0].unicode()) {
+        case 'F': return fontLine(line);
+        case 'H': m_def.HelpFile = value(line); return true;
+        case 'R': m_def.ExecCommand = value(line); return true;
+        case 'D': m_def.Delimeters = value(line); return true;
+        case 'C': return colourLine(line);
+        case 'S': return caseLine(line);
+        case 'L': return colourWordLine(line);
+        case 'W': return wordLine(line);
+        case 'N': m_def.TName = value(line); return true;
+        case 'X': m_def.DefaultExt = value(line); return true;
+        case 'T': return initialTextLine(line);
+        case 'V': m_def.TVer = value(line); return true;
+        case 'A': m_def.TAuthor = value(line); return true;
+        case 'E': m_def.TDate = value(line); return true;
+        case 'M': m_def.TComments = value(line); return true;
+        case 'Y': m_def.Synonyms.append(parseSynonym(line)); return true;
+        default: return report(QStringLiteral("Unrezognized Line:"), line);
+        }
+    }
+
+    bool fontLine(const QString &line)
+    {
+        const QString v = value(line);
+        if (v == u"0" || v == u"1" || v == u"2") {
+            m_def.FontType = v[0].unicode() - '0';
+            return true;
+        }
+        return reportInvalid(line);   // the current choice stays
+    }
+
+    // The name is the raw line after the colour when it is a comment; otherwise the colour is
+    // named by its own text and that line is read as the next line of the file.
+    bool colourLine(const QString &line)
+    {
+        PaletteEntry entry;
+        // A bad colour stays in the palette as black, so the colour words' indexes still hold.
+        const bool good = hexToColour(line.mid(4), &entry.Colour);
+        if (!good)
+            entry.Colour = 0;
+        const bool hasNext = !m_in.atEnd();
+        const QString next = hasNext ? m_in.readLine() : QString();
+        if (next.startsWith(QLatin1Char(';'))) {
+            entry.Name = next.mid(1);
+        } else {
+            entry.Name = colourToHex(entry.Colour);
+            if (hasNext)
+                m_in.unreadLine();
+        }
+        m_def.Palette.append(entry);
+        return good || reportInvalid(line);
+    }
+
+    bool caseLine(const QString &line)
+    {
+        bool b;
+        if (!parseBool(value(line), &b))
+            return reportInvalid(line);
+        m_def.CaseSensitive = b;
+        return true;
+    }
+
+    bool colourWordLine(const QString &line)
+    {
+        colWord w;
+        if (!parseColourWord(line, &w))
+            return reportInvalid(line);
+        m_def.ColWords.append(w);
+        return true;
+    }
+
+    bool initialTextLine(const QString &line)
+    {
+        std::optional<QString> text;
+        const bool goOn = initialText(line, &text);
+        if (text)
+            m_def.InitialText = *text;
+        return goOn;
+    }
+
+    bool wordLine(const QString &line)
+    {
+        ActionWordRow row;
+        bool keep = false;
+        const bool goOn = wordBlock(line, &row, &keep);
+        if (keep)
+            m_def.ActionWords.append(row);
+        return goOn;
+    }
+
+    TemplateDefinition &m_def;
+};
+
+// Not a text file: one message instead of one per line of garbage; true to go on.
+bool reportBinary(const QString &text, const TemplateMessageHandler &report,
+                  const QString &fileName, bool canCancel)
+{
+    LineReader in(text);
+    QString first;
+    qsizetype number = 0;
+    while (!in.atEnd() && first.isEmpty()) {
+        first = in.readLine();
+        ++number;
+    }
+    if (!report)
+        return true;
+    return report({messageText(QStringLiteral("Unrezognized Line:"), first)
+                       + placeText(fileName, number),
+                   canCancel});
+}
 
 } // namespace
 
@@ -382,21 +561,19 @@ TemplateRead readDocumentTemplate(const QString &text, TemplateModel &model,
                                   const DocumentReadOptions &options)
 {
     if (text.contains(QChar(0))) {
-        // Not a text file: one message instead of one per line of garbage.
-        LineReader in(text);
-        QString first;
-        qsizetype number = 0;
-        while (!in.atEnd() && first.isEmpty()) {
-            first = in.readLine();
-            ++number;
-        }
-        if (options.report)
-            options.report({messageText(QStringLiteral("Unrezognized Line:"), first)
-                                + placeText(options.fileName, number),
-                            false});
+        reportBinary(text, options.report, options.fileName, false);
         return TemplateRead::Completed;
     }
     return DocumentReader(text, model, options).run();
+}
+
+TemplateRead readEditorTemplate(const QString &text, TemplateDefinition &def,
+                                const EditorReadOptions &options)
+{
+    if (text.contains(QChar(0)))
+        return reportBinary(text, options.report, options.fileName, true) ? TemplateRead::Completed
+                                                                          : TemplateRead::Cancelled;
+    return EditorReader(text, def, options).run();
 }
 
 QString colourToHex(quint32 colour)

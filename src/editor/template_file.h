@@ -71,6 +71,20 @@ struct TemplateDefinition {
     QList<Synonym> Synonyms;
 };
 
+struct EditorReadOptions {
+    TemplateMessageHandler report;     // every message offers OK and Cancel; Cancel stops reading
+    QString fileName;                  // named with the line number in every message
+};
+
+// Reads a decoded definition text into `def` with the editor's rules: a later D: line replaces
+// the delimiters; F: takes exactly 0, 1 or 2; every L:, W: and Y: line is a row, in file order;
+// two actions for one trigger stay two; tips are kept as written; a colour's name is the
+// comment line right after its C: line, or its own "#" text when that line is no comment.
+// `def` is not emptied first, so its values stand for lines the file lacks. HelpFile is the
+// H: value as written.
+TemplateRead readEditorTemplate(const QString &text, TemplateDefinition &def,
+                                const EditorReadOptions &options = {});
+
 // Colour text of the files: "#" and six upper-case digits, blue green red.
 QString colourToHex(quint32 colour);
 // Reads the digits after an optional "#"; false when they are not 1-6 hexadecimal digits.

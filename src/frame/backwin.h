@@ -233,6 +233,8 @@ private:
     void UpdateAllFonts();
     void ColourScanAll();
     static bool openFromHistory(BackWin &frame, Mainwin *, const QString &toolName);
+    // "miFind" / "miReplace": the one find dialog laid out, given the document, shown.
+    bool showFindReplace(Mainwin *doc, bool replace);
     static bool newFromCatalogue(BackWin &frame, Mainwin *, const QString &toolName);
     static bool activateListedWindow(BackWin &frame, Mainwin *, const QString &toolName);
     // The program's own help: its contents page (the registered help file) or its keyword index.

@@ -13,6 +13,7 @@
 #include "common/declarations.h"
 #include "common/file_parsing.h"
 #include "common/settings.h"
+#include "editor/find_replace.h"
 #include "editor/mainwin.h"
 #include "editor/tool_names.h"
 #include "platform/forms.h"
@@ -20,6 +21,7 @@
 #include "platform/shell_open.h"
 #include "platform/tools.h"
 #include "templates/frm_synonyms.h"
+#include "templates/frm_template.h"
 
 #include <QFileInfo>
 #include <QPointer>
@@ -113,12 +115,26 @@ const std::vector<BackWin::ToolCommand> &BackWin::toolCommands()
              f.OpenFile(file);
              return true;
          }},
-        {ToolName::OpenTemplate, false, false, false, nullptr},
-        {ToolName::NewTemplate, false, false, false, nullptr},
+        {ToolName::OpenTemplate, false, false, false,
+         [](BackWin &f, Doc, const QString &) {
+             const QString file = f.GetOpenFile(QStringLiteral("Open Template"),
+                                                QStringLiteral("Template Definition File"), QStringLiteral("def"));
+             if (file.isEmpty())
+                 return false;
+             // The editor places itself among the children; a reader's Cancel closes it again.
+             return (new frmTemplate(f))->OpenFile(file);
+         }},
+        {ToolName::NewTemplate, false, false, false,
+         [](BackWin &f, Doc, const QString &) {
+             new frmTemplate(f);
+             return true;
+         }},
         {ToolName::New, false, false, false, [](BackWin &f, Doc, const QString &) { f.newDocument(); return true; }},
-        {ToolName::Find, false, true, false, nullptr},
-        {ToolName::Replace, false, true, true, nullptr},
-        {ToolName::FindNext, false, true, false, nullptr},
+        // Refused while the window is busy, as text changes are: a search moves the selection
+        // that the running pass puts back.
+        {ToolName::Find, false, true, true, [](BackWin &f, Doc d, const QString &) { return f.showFindReplace(d, false); }},
+        {ToolName::Replace, false, true, true, [](BackWin &f, Doc d, const QString &) { return f.showFindReplace(d, true); }},
+        {ToolName::FindNext, false, true, true, [](BackWin &, Doc d, const QString &) { d->FindNext(); return true; }},
         {ToolName::SelectAll, false, true, false, [](BackWin &, Doc d, const QString &) { d->SelectAll(); return true; }},
         {ToolName::Paste, false, true, true, [](BackWin &, Doc d, const QString &) { d->Paste(); return true; }},
         {ToolName::Copy, false, true, false, [](BackWin &, Doc d, const QString &) { d->Copy(); return true; }},
@@ -257,6 +273,19 @@ void BackWin::ActiveBar_ToolClick(const QString &toolName)
     }
     if (DocumentWindow *child = activeChild())
         child->SetFocus();
+}
+
+bool BackWin::showFindReplace(Mainwin *doc, bool replace)
+{
+    FindReplace &dialog = FindReplace::load(this);
+    if (replace)
+        dialog.ShowReplace();
+    else
+        dialog.ShowFind();
+    dialog.setOwnerWin(doc);
+    dialog.showModeless();
+    // The dialog keeps the focus.
+    return false;
 }
 
 bool BackWin::openFromHistory(BackWin &f, Mainwin *, const QString &toolName)

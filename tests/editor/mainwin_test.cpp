@@ -9,6 +9,7 @@
 #include "platform/tools.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -112,6 +113,10 @@ TEST_F(MainwinTest, UnchangedScriptsSaveBackByteIdentical)
         }
         return out;
     };
+    QByteArray minified; // one line of 400,000 bytes, then a last line without a break
+    while (minified.size() < 400000)
+        minified += "function(a,b){return a.map(function(c){return\"caf\xc3\xa9\"+c+'\\t'});};";
+    minified += "\nvar end=1;";
     const QString wide = QStringLiteral("caf\u00e9 \u20ac \U0001F600 \u4e2d\r\nline two\r\n");
     const QString wideLf = QStringLiteral("#!/bin/sh\necho \u00e9\n\nexit 0\n");
     struct Case {
@@ -137,6 +142,7 @@ TEST_F(MainwinTest, UnchangedScriptsSaveBackByteIdentical)
         {"notutf16.txt", QByteArray("\xff\xfe" "abc")},
         {"lf.sh", QByteArray("#!/bin/sh\necho hi\n\nexit 0\n")},
         {"cr.txt", QByteArray("old mac\rline\r")},
+        {"minified.min.js", minified},
         {"empty.txt", QByteArray()},
         // mixed line ends are saved in the style of the first break
         {"mixed.txt", QByteArray("a\nb\r\nc\rd\n"), QByteArray("a\nb\nc\nd\n")},
@@ -389,6 +395,25 @@ TEST_F(MainwinTest, SynonymFilesRoundTripAndRefuseOtherFiles)
     EXPECT_EQ(box.calls()[0].prompt, path("bad.syn") + " does is not a valid synonym file.");
     EXPECT_EQ(r->CurSFileName, path("edit.syn"));
     EXPECT_EQ(r->Synonyms.count(), 1);
+}
+
+// A synonym file whose pairs repeat (each word defined twice) reads in linear time and the
+// later pair wins; the bound only catches a quadratic blow-up.
+TEST_F(MainwinTest, SynonymFileWithRepeatedPairsReadsInLinearTime)
+{
+    QByteArray bytes = kSynonymFileHeader.toUtf8() + "\r\nwarning\r\n";
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 20000; ++i)
+            bytes += "\"word" + QByteArray::number(i) + "\",\"syn" + QByteArray::number(round) + "\"\r\n";
+    const QString file = path("many.syn");
+    writeBytes(file, bytes);
+    Collection<Synonym> synonyms;
+    QElapsedTimer t;
+    t.start();
+    ASSERT_EQ(readSynonymFile(file, synonyms), SynonymFileResult::Loaded);
+    EXPECT_LT(t.elapsed(), 20000);
+    ASSERT_EQ(synonyms.count(), 20000);
+    EXPECT_EQ(synonyms.item(QStringLiteral("WORD19999")).Synonym, QStringLiteral("syn1"));
 }
 
 TEST_F(MainwinTest, SavedFromLineOnlyForNamedDocuments)

@@ -3,6 +3,7 @@
 #include "platform/msg_box.h"
 
 #include <QFile>
+#include "reader_messages.h"
 #include <QTemporaryDir>
 #include <deque>
 #include <gtest/gtest.h>
@@ -12,31 +13,15 @@ using namespace qv;
 
 namespace {
 
-// Records the reader's messages and answers them from a script; once it runs out the answer is
-// to go on.
-struct Messages {
-    std::vector<TemplateMessage> seen;
-    std::deque<bool> answers;
+struct Messages : qvtest::ReaderMessages {
     DocumentReadOptions options(DocumentReadOptions o = {})
     {
-        o.report = [this](const TemplateMessage &m) {
-            seen.push_back(m);
-            if (answers.empty())
-                return true;
-            const bool a = answers.front();
-            answers.pop_front();
-            return a;
-        };
+        o.report = handler();
         return o;
     }
 };
 
-QString crlf(QString s)
-{
-    s.replace(QLatin1String("\n"), QLatin1String("\r\n"));
-    return s;
-}
-QString crlf(const char *text) { return crlf(QString::fromUtf8(text)); }
+using qvtest::crlf;
 
 QStringList delimiters(const TemplateModel &m)
 {

@@ -20,13 +20,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-QString shippedTemplates()
-{
-    QString src = qvtest::sourceDir();
-    if (src.isEmpty())   // run by hand, outside ctest
-        src = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
-    return QDir(src).filePath(QStringLiteral("data/templates"));
-}
+using qvtest::shippedTemplates;
 
 TemplateLoadOptions optionsIn(const QString &folder)
 {

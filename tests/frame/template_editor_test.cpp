@@ -1,0 +1,391 @@
+#include "open_fixture.h"
+
+#include "platform/form_controls.h"
+#include "platform/rich_text_box.h"
+#include "platform/tab_strip.h"
+#include "platform/tools.h"
+#include "templates/frm_template.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include "support/file_size_limit.h"
+
+using namespace qv;
+using namespace qvtest;
+
+namespace {
+
+QStringList tabCaptions(BackWin &f)
+{
+    QStringList captions;
+    for (BandItem *i : f.tools().band("WindowTabs")->items())
+        captions << i->Caption();
+    return captions;
+}
+
+// Replaces the text of a box as a user would: select all, type.
+void retype(QWidget *box, const QString &text)
+{
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty())
+        QTest::keyClick(box, Qt::Key_Delete);
+    else
+        QTest::keyClicks(box, text);
+}
+
+void clickTab(frmTemplate *ed, int tab)
+{
+    TabStrip *strip = ed->TabStripBox;
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(tab - 1).center());
+}
+
+class TemplateEditor : public FrameTest {
+protected:
+    frmTemplate *newEditor()
+    {
+        frame().ActiveBar_ToolClick(QStringLiteral("newTemplate"));
+        auto *ed = dynamic_cast<frmTemplate *>(frame().activeChild());
+        EXPECT_NE(ed, nullptr);
+        return ed;
+    }
+    frmTemplate *openEditor(const QString &path)
+    {
+        ScriptedDialogs dialogs;
+        dialogs.queueFile(path);
+        frame().ActiveBar_ToolClick(QStringLiteral("OpenTemplate"));
+        auto *ed = dynamic_cast<frmTemplate *>(frame().activeChild());
+        return ed && ed->curFileName() == path ? ed : nullptr;
+    }
+    int editorCount()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int n = 0;
+        for (DocumentWindow *w : frame().childWindows())
+            n += w->kindName() == QLatin1String("frmTemplate");
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(TemplateEditor, NewEditorStartsWithTheDefaultsAndSaved)
+{
+    startFrame();
+    BeepCounter beeps;
+    frmTemplate *ed = newEditor();
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(ed->caption(), QStringLiteral("Untitled (Template)"));
+    EXPECT_TRUE(ed->isSaved());
+    EXPECT_EQ(beeps.count(), 0);
+    EXPECT_FALSE(frame().tools().isEnabled("save"));
+    const TemplateDefinition d = ed->definition();
+    EXPECT_EQ(d.Delimeters, QStringLiteral(",./*+-=()[]{}#!%?;:"));
+    EXPECT_EQ(d.TName, QStringLiteral("New Template"));
+    EXPECT_EQ(d.HelpFile, QStringLiteral(".hdf"));
+    EXPECT_EQ(d.ExecCommand, QStringLiteral("%s"));
+    EXPECT_EQ(d.FontType, 1);
+    EXPECT_EQ(ed->shownPage(), 1);
+    EXPECT_EQ(ed->TabStripBox->tabCount(), 6);
+    EXPECT_EQ(ed->TabStripBox->tabCaption(5), QStringLiteral("Synonyms"));
+    EXPECT_TRUE(tabCaptions(frame()).contains(QStringLiteral("Untitled (Template)")));
+}
+
+// Every edit marks the editor changed once: the tab gains " *" and "save" is enabled.
+TEST_F(TemplateEditor, FirstEditMarksChangedFromEveryBox)
+{
+    startFrame();
+    struct Case {
+        const char *name;
+        std::function<void(frmTemplate *)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"name", [](frmTemplate *ed) { QTest::keyClicks(ed->TemplateName, "x"); }},
+        {"case", [](frmTemplate *ed) { QTest::mouseClick(ed->CaseSense, Qt::LeftButton); }},
+        {"font", [](frmTemplate *ed) { QTest::mouseClick(ed->optDOS, Qt::LeftButton); }},
+        {"author", [](frmTemplate *ed) { QTest::keyClicks(ed->AuthorBox, "me"); }},
+        {"comments", [](frmTemplate *ed) { QTest::keyClicks(ed->Comments, "c"); }},
+        {"initial text", [](frmTemplate *ed) { QTest::keyClicks(ed->InitialText->viewport()->parentWidget(), "t"); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmTemplate *ed = newEditor();
+        ASSERT_NE(ed, nullptr);
+        c.edit(ed);
+        EXPECT_FALSE(ed->isSaved());
+        EXPECT_TRUE(frame().tools().isEnabled("save"));
+        EXPECT_TRUE(tabCaptions(frame()).contains(QStringLiteral("Untitled (Template) *")));
+        ed->Saved = true;   // so closing asks nothing
+        ed->parentWidget()->close();
+        EXPECT_EQ(editorCount(), 0);
+    }
+}
+
+TEST_F(TemplateEditor, DelimiterBoxDropsBlanksAndLineBreaks)
+{
+    startFrame();
+    struct Case {
+        const char *name;
+        int caretAt;                          // where the caret stands before the input
+        std::function<void(QPlainTextEdit *)> input;
+        const char *text;                     // the box after the input
+        int caret;                            // the caret after the input
+        int beeps;
+    };
+    const std::vector<Case> cases = {
+        {"blank mid-text", 3, [](QPlainTextEdit *b) { QTest::keyClick(b, Qt::Key_Space); }, "abcdef", 4, 1},
+        {"Enter mid-text", 3, [](QPlainTextEdit *b) { QTest::keyClick(b, Qt::Key_Return); }, "abcdef", 5, 1},
+        {"Enter at the end", 6, [](QPlainTextEdit *b) { QTest::keyClick(b, Qt::Key_Return); }, "abcdef", 6, 1},
+        {"pasted text with blank and CR LF", 0,
+         [](QPlainTextEdit *b) {
+             b->selectAll();
+             QApplication::clipboard()->setText(QStringLiteral("a b\r\nc"));
+             QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier);
+         },
+         "abc", 3, 1},
+        {"lone CR and LF from the program", 0,
+         [](QPlainTextEdit *b) { b->setPlainText(QStringLiteral("a\rb\nc")); }, "abc", 0, 1},
+        {"a plain delimiter", 6, [](QPlainTextEdit *b) { QTest::keyClicks(b, ";"); }, "abcdef;", 7, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frmTemplate *ed = newEditor();
+        ASSERT_NE(ed, nullptr);
+        QPlainTextEdit *box = ed->DelimetersBox;
+        box->setPlainText(QStringLiteral("abcdef"));
+        QTextCursor cur = box->textCursor();
+        cur.setPosition(c.caretAt);
+        box->setTextCursor(cur);
+        BeepCounter beeps;
+        c.input(box);
+        EXPECT_EQ(box->toPlainText(), QString::fromUtf8(c.text));
+        EXPECT_EQ(box->textCursor().position(), qMin<int>(c.caret, int(box->toPlainText().size())));
+        EXPECT_EQ(beeps.count(), c.beeps);
+        EXPECT_FALSE(ed->isSaved());
+        ed->Saved = true;
+        ed->parentWidget()->close();
+    }
+}
+
+// Pages typed as a user would, saved, and opened again in a new editor.
+TEST_F(TemplateEditor, TypedPagesSurviveASaveAndAnOpen)
+{
+    startFrame();
+    frmTemplate *ed = newEditor();
+    ASSERT_NE(ed, nullptr);
+    retype(ed->TemplateName, "My Lang");
+    retype(ed->DefaultExt, ".ml");
+    retype(ed->DelimetersBox, ";()");
+    QTest::mouseClick(ed->CaseSense, Qt::LeftButton);
+    QTest::mouseClick(ed->optProp, Qt::LeftButton);
+    retype(ed->hdfFile, "my.hdf");
+    retype(ed->SaveExecute, "\"/opt/run me\" %s");
+    clickTab(ed, 4);
+    EXPECT_EQ(ed->shownPage(), 4);
+    EXPECT_TRUE(ed->InitialText->isVisible() || !ed->isVisible());
+    ed->InitialText->setFocus();
+    QTest::keyClicks(ed->InitialText->viewport()->parentWidget(), "N: not a name");
+    QTest::keyClick(ed->InitialText->viewport()->parentWidget(), Qt::Key_Return);
+    QTest::keyClicks(ed->InitialText->viewport()->parentWidget(), "C: #123456");
+    clickTab(ed, 6);
+    EXPECT_EQ(ed->shownPage(), 6);
+    retype(ed->VersionText, "1.2");
+    retype(ed->AuthorBox, "A. Writer");
+    retype(ed->DateBox, "May");
+    retype(ed->Comments, "some words");
+
+    const QString path = QDir(homePath()).filePath("mylang.def");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.queueFile(path);
+        frame().ActiveBar_ToolClick(QStringLiteral("saveas"));
+    }
+    EXPECT_TRUE(ed->isSaved());
+    EXPECT_EQ(ed->curFileName(), path);
+    EXPECT_EQ(ed->caption(), QStringLiteral("mylang.def (Template)"));
+    EXPECT_EQ(ed->DefaultExt->Text(), QStringLiteral("ml"));
+    EXPECT_FALSE(frame().tools().isEnabled("save"));
+    EXPECT_TRUE(tabCaptions(frame()).contains(QStringLiteral("mylang.def (Template)")));
+    // The catalogue picked up the new file: it is in the New menu.
+    bool listed = false;
+    for (const Template &t : frame().Templates)
+        listed = listed || (t.Name == QLatin1String("My Lang") && t.Extension == QLatin1String("ml"));
+    EXPECT_TRUE(listed);
+
+    frmTemplate *again = openEditor(path);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, ed);
+    EXPECT_TRUE(again->isSaved());
+    const TemplateDefinition d = again->definition();
+    EXPECT_EQ(d.TName, QStringLiteral("My Lang"));
+    EXPECT_EQ(d.DefaultExt, QStringLiteral("ml"));
+    EXPECT_EQ(d.Delimeters, QStringLiteral(";()"));
+    EXPECT_TRUE(d.CaseSensitive);
+    EXPECT_EQ(d.FontType, 0);
+    EXPECT_EQ(d.HelpFile, QStringLiteral("my.hdf"));
+    EXPECT_EQ(d.ExecCommand, QStringLiteral("\"/opt/run me\" %s"));
+    EXPECT_EQ(d.InitialText, QStringLiteral("N: not a name\r\nC: #123456"));
+    EXPECT_EQ(d.TVer, QStringLiteral("1.2"));
+    EXPECT_EQ(d.TAuthor, QStringLiteral("A. Writer"));
+    EXPECT_EQ(d.TDate, QStringLiteral("May"));
+    EXPECT_EQ(d.TComments, QStringLiteral("some words"));
+}
+
+// What the pages not built yet hold is written back as it was read.
+TEST_F(TemplateEditor, PaletteColourAndActionWordsPassThrough)
+{
+    startFrame();
+    const QString path = QDir(homePath()).filePath("keep.def");
+    const QString tail = QStringLiteral(
+        "C: #0000FF\r\n;Red\r\nC: #00FF00\r\n;Green\r\n\r\n"
+        "L: If 0  1 True\r\nL: IF 0  2 False\r\n"
+        "W: \"doc obj\" 2\r\n2 \".\" 1\r\n\"members\"\r\nwrite 5\r\n1 \".\" 0\r\n\"tip\"\r\n"
+        "Y: \"a b\" \"doc obj\"\r\n");
+    ASSERT_TRUE(writeFile(path, ("T: 0\r\n\r\n\r\nH: k.hdf\r\nR: %s\r\nN: Keep\r\nX: kp\r\nD: ;\r\n"
+                                 "S: False\r\nV: \r\nA: \r\nE: \r\nM: \r\nF: 1\r\n\r\n" + tail).toUtf8()));
+    frmTemplate *ed = openEditor(path);
+    ASSERT_NE(ed, nullptr);
+    QTest::keyClicks(ed->TemplateName, "er");
+    ASSERT_TRUE(ed->SaveFile(ed->curFileName()));
+    const QString written = QString::fromUtf8(readFile(path));
+    EXPECT_TRUE(written.contains(QStringLiteral("N: Keeper\r\n")));
+    EXPECT_TRUE(written.endsWith(tail)) << written.toStdString();
+}
+
+// The reader's Cancel closes the editor without asking to save; OK goes on.
+TEST_F(TemplateEditor, ReaderMessagesOkAndCancel)
+{
+    startFrame();
+    const QString path = QDir(homePath()).filePath("bad.def");
+    ASSERT_TRUE(writeFile(path, "N: Bad\r\nF: 3\r\nX: bd\r\n"));
+    {
+        ScriptedMsgBox box;
+        box.queue(MsgBoxResult::OK);
+        frmTemplate *ed = openEditor(path);
+        ASSERT_NE(ed, nullptr);
+        ASSERT_EQ(box.calls().size(), 1u);
+        EXPECT_EQ(box.calls()[0].title, QStringLiteral("Error Loading Template"));
+        EXPECT_TRUE(box.calls()[0].prompt.startsWith(QStringLiteral("Invalid Line:\r\n\r\nF: 3")));
+        EXPECT_EQ(ed->DefaultExt->Text(), QStringLiteral("bd"));
+        EXPECT_TRUE(ed->optFixed->Value());
+        EXPECT_EQ(ed->hdfFile->Text(), QStringLiteral("bad.hdf"));
+        EXPECT_TRUE(ed->isSaved());
+    }
+    {
+        ScriptedMsgBox box;
+        box.queue(MsgBoxResult::Cancel);
+        const int before = editorCount();
+        ScriptedDialogs dialogs;
+        dialogs.queueFile(path);
+        frame().ActiveBar_ToolClick(QStringLiteral("OpenTemplate"));
+        EXPECT_EQ(editorCount(), before);
+        EXPECT_EQ(box.calls().size(), 1u);   // no prompt to save
+    }
+}
+
+TEST_F(TemplateEditor, ClosePromptAnswers)
+{
+    startFrame();
+    const QString path = QDir(homePath()).filePath("closing.def");
+    struct Case {
+        const char *name;
+        int answer;
+        bool titled;          // saved once before the edit
+        bool dialogAnswers;   // the save dialog gives a path
+        bool staysOpen;
+        bool written;
+    };
+    const std::vector<Case> cases = {
+        {"Cancel keeps it", MsgBoxResult::Cancel, true, false, true, false},
+        {"No closes without writing", MsgBoxResult::No, true, false, false, false},
+        {"Yes saves and closes", MsgBoxResult::Yes, true, false, false, true},
+        {"Yes untitled, dialog cancelled, stays", MsgBoxResult::Yes, false, false, true, false},
+        {"Yes untitled, dialog answered, saves", MsgBoxResult::Yes, false, true, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path);
+        frmTemplate *ed = newEditor();
+        ASSERT_NE(ed, nullptr);
+        if (c.titled)
+            ASSERT_TRUE(ed->SaveFile(path));
+        const QByteArray before = readFile(path);
+        QTest::keyClicks(ed->TemplateName, "Z");
+        {
+            ScriptedMsgBox box;
+            box.queue(c.answer);
+            ScriptedDialogs dialogs;
+            if (c.dialogAnswers)
+                dialogs.queueFile(path);
+            else
+                dialogs.queueCancel();
+            ed->parentWidget()->close();
+            ASSERT_EQ(box.calls().size(), 1u);
+            EXPECT_EQ(box.calls()[0].prompt, QStringLiteral("Save changes to New TemplateZ before closing?"));
+        }
+        EXPECT_EQ(editorCount(), c.staysOpen ? 1 : 0);
+        if (c.written)
+            EXPECT_TRUE(readFile(path).contains("N: New TemplateZ\r\n"));
+        else
+            EXPECT_EQ(readFile(path), before);
+        if (c.dialogAnswers) {   // the first save from the prompt rescans the catalogue
+            bool listed = false;
+            for (const Template &t : frame().Templates)
+                listed = listed || t.Name == QLatin1String("New TemplateZ");
+            EXPECT_TRUE(listed);
+        }
+        if (c.staysOpen) {
+            ed->Saved = true;
+            ed->parentWidget()->close();
+        }
+    }
+}
+
+// A save that fails is reported, keeps the old file whole and leaves the editor unsaved.
+TEST_F(TemplateEditor, FailedSaveKeepsTheOldFile)
+{
+    startFrame();
+    frmTemplate *ed = newEditor();
+    ASSERT_NE(ed, nullptr);
+    const QString path = QDir(homePath()).filePath("full.def");
+    ASSERT_TRUE(ed->SaveFile(path));
+    const QByteArray before = readFile(path);
+    ed->Comments->setText(QString(20000, QLatin1Char('c')));
+    ScriptedMsgBox box;
+    {
+        FileSizeLimit limit(4096);
+        EXPECT_FALSE(ed->SaveFile(path));
+    }
+    ASSERT_EQ(box.calls().size(), 1u);
+    EXPECT_TRUE(box.calls()[0].prompt.startsWith(QStringLiteral("The template could not be saved")));
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_FALSE(ed->isSaved());
+    ed->Saved = true;
+}
+
+// The first child opens maximised; the tools follow activation and the closing of the last child.
+TEST_F(TemplateEditor, WindowStateAndTools)
+{
+    startFrame();
+    frmTemplate *ed = newEditor();
+    ASSERT_NE(ed, nullptr);
+    EXPECT_EQ(MdiFrame::WindowState(ed), FormState::Maximized);
+    ed->EnableButtons();
+    EXPECT_TRUE(frame().tools().isEnabled("save"));
+    EXPECT_TRUE(frame().tools().isEnabled("saveas"));
+    for (const char *name : {"miUndo", "miCut", "miWordWrap", "miEditSynonyms", "GenPrev", "fntDOS"})
+        EXPECT_FALSE(frame().tools().isEnabled(name)) << name;
+    for (DocumentWindow *w : frame().childWindows())
+        if (w != ed)
+            w->widget()->parentWidget()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frame().tools().setChecked("miWordWrap", true);
+    ed->parentWidget()->close();
+    EXPECT_EQ(editorCount(), 0);
+    for (const char *name : {"save", "saveas", "miUndo", "miWordWrap", "fntDOS"})
+        EXPECT_FALSE(frame().tools().isEnabled(name)) << name;
+    EXPECT_FALSE(frame().tools().isChecked("miWordWrap"));
+}
