@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include "support/records_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include "support/file_size_limit.h"
@@ -13,20 +15,7 @@ using namespace qv;
 
 namespace {
 
-WrdAct action(int code, const QString &trigger, const QString &tip,
-              const QList<QPair<QString, int>> &words)
-{
-    WrdAct a;
-    a.Action = code;
-    a.Delimeter = trigger;
-    a.tipText = tip;
-    a.setNumberOfWords(int(words.size()));
-    for (int i = 0; i < words.size(); ++i) {
-        a.setWordList(i + 1, words[i].first);
-        a.setIconList(i + 1, words[i].second);
-    }
-    return a;
-}
+using qvtest::action;
 
 TemplateDefinition richDefinition()
 {
