@@ -142,8 +142,6 @@ void Tool::sync()
 BandItem::BandItem(Band *band, Tool *tool) : QObject(band), m_band(band), m_tool(tool), m_action(new QAction(this))
 {
     m_action->setSeparator(tool->isSeparator());
-    // Menus show the shortcut text; the shortcut itself fires through the tool's own action.
-    m_action->setShortcutContext(Qt::WidgetShortcut);
     if (!tool->isSeparator())
         connect(m_action, &QAction::triggered, this, [this]() {
             if (m_tool)
@@ -220,13 +218,18 @@ void BandItem::sync()
 {
     if (!m_tool)
         return;
-    m_action->setText(displayCaption());
+    // The keys live on the tool's action alone. A copy holding them too, in any context, makes
+    // each key ambiguous while the menu bar has the keyboard (Alt+E, Esc), and then nothing runs;
+    // a menu shows the first key after a tab, as it would its own.
+    QString text = displayCaption();
+    if (m_band->kind() == BandKind::Menu && !m_tool->Shortcut().isEmpty() && !text.contains(QLatin1Char('\t')))
+        text += QLatin1Char('\t') + m_tool->Shortcut().toString(QKeySequence::NativeText);
+    m_action->setText(text);
     m_action->setToolTip(ToolTip());
     m_action->setEnabled(m_tool->Enabled());
     m_action->setCheckable(m_tool->Checked());
     m_action->setChecked(m_tool->Checked());
     m_action->setIcon(m_tool->Icon());
-    m_action->setShortcuts(m_tool->Shortcuts());
     m_action->setVisible(m_tool->Visible());
     if (m_band->kind() == BandKind::Tabs)
         m_band->rebuildTabs();

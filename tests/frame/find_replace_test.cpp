@@ -426,3 +426,19 @@ TEST_F(FindReplaceTest, DialogMovesOffTheCaretLine)
         && hit.y() < r.bottom();
     EXPECT_FALSE(covers) << r.top() << " " << hit.y();
 }
+
+TEST_F(FindReplaceTest, EnterPressesTheButtonThatIsDefaultNow)
+{
+    ASSERT_NE(open("cat cat"), nullptr);
+    ASSERT_TRUE(click("miReplace"));
+    typeFind("cat");
+    typeReplace("dog");
+    ScriptedMsgBox box;
+    // Find Next first; after a hit Enter replaces it and finds the next one.
+    QTest::keyClick(dialog().FindWord, Qt::Key_Return);
+    EXPECT_EQ(selStart(), 0);
+    QTest::keyClick(dialog().FindWord, Qt::Key_Return);
+    EXPECT_EQ(text(), "dog cat");
+    EXPECT_EQ(selStart(), 4);
+    EXPECT_TRUE(box.calls().empty());
+}

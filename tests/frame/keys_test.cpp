@@ -7,6 +7,7 @@
 #include "platform/rich_text_box.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -109,14 +110,16 @@ TEST_F(Keys, ClipboardKeysStayTheTextAreasAndTheMenusShowThem)
     struct Case {
         const char *tool;
         const char *keys;
-    } cases[] = {{"miUndo", "Ctrl+Z"}, {"miRedo", "Ctrl+Y; Ctrl+Shift+Z"}, {"miCut", "Ctrl+X"},
+    } cases[] = {{"miUndo", "Ctrl+Z"}, {"miRedo", "Ctrl+Y"}, {"miCut", "Ctrl+X"},
                  {"miCopy", "Ctrl+C"}, {"miPaste", "Ctrl+V"}, {"miSelectAll", "Ctrl+A"}};
     Band *edit = frame().tools().band("mnuEdit");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.tool);
         BandItem *item = edit->item(QString::fromLatin1(c.tool));
         ASSERT_NE(item, nullptr);
-        EXPECT_EQ(QKeySequence::listToString(item->action()->shortcuts()), c.keys);
+        // The menu shows the first key; the tool's own action alone holds them.
+        EXPECT_EQ(item->action()->text().section('\t', 1), c.keys);
+        EXPECT_TRUE(item->action()->shortcuts().isEmpty());
     }
     // Select All and Copy typed in the text area are its own: no tool click, the text is copied.
     Mainwin *win = open("b.aaa", "copied text\n");
@@ -147,5 +150,71 @@ TEST_F(Keys, NoAccessKeyServesTwoItemsOfAMenu)
                 << seen.value(letter).toStdString();
             seen.insert(letter, i->Caption());
         }
+    }
+}
+
+namespace {
+
+// Opens the Edit menu with its access key and leaves it with Esc, as a user looking for a
+// command and changing their mind does.
+void openAndLeaveEditMenu(QWidget *typingInto)
+{
+    QTest::keyClick(typingInto, Qt::Key_E, Qt::AltModifier);
+    QWidget *popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->objectName(), "mnuEdit");
+    QTest::keyClick(popup, Qt::Key_Escape);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+} // namespace
+
+TEST_F(Keys, RedoKeyRedoesAfterTheEditMenuWasOpenedAndLeft)
+{
+    Mainwin *win = open("r.aaa", "");
+    ASSERT_NE(win, nullptr);
+    QTest::keyClicks(win->TextArea->widget(), "typed");
+    QTest::keyClick(win->TextArea->widget(), Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(win->TextArea->Text(), "");
+    openAndLeaveEditMenu(win->TextArea->widget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(win->TextArea->Text(), "typed");
+}
+
+TEST_F(Keys, EveryDesignedKeyFiresItsToolOnceAfterTheEditMenuWasOpenedAndLeft)
+{
+    struct Case {
+        const char *tool;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } cases[] = {
+        {"miUndo", Qt::Key_Z, Qt::ControlModifier},  {"miRedo", Qt::Key_Y, Qt::ControlModifier},
+        {"miRedo", Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier},
+        {"miCut", Qt::Key_X, Qt::ControlModifier},   {"miCopy", Qt::Key_C, Qt::ControlModifier},
+        {"miPaste", Qt::Key_V, Qt::ControlModifier}, {"miSelectAll", Qt::Key_A, Qt::ControlModifier},
+        {"miFind", Qt::Key_F, Qt::ControlModifier},  {"miFindNext", Qt::Key_F3, Qt::NoModifier},
+        {"miReplace", Qt::Key_H, Qt::ControlModifier}, {"miRefresh", Qt::Key_F5, Qt::NoModifier},
+        {"WordHelp", Qt::Key_F1, Qt::NoModifier},    {"new", Qt::Key_N, Qt::ControlModifier},
+        {"open", Qt::Key_O, Qt::ControlModifier},    {"save", Qt::Key_S, Qt::ControlModifier},
+    };
+    Mainwin *win = open("k.aaa");
+    ASSERT_NE(win, nullptr);
+    ToolControl &tc = frame().tools();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tool + (" " + QKeySequence(c.key | c.mods).toString()).toStdString());
+        Tool *tool = tc.tool(QString::fromLatin1(c.tool));
+        ASSERT_NE(tool, nullptr);
+        win->TextArea->setFocus();
+        openAndLeaveEditMenu(win->TextArea->widget());
+        // Opening the menu brings the Edit tools up to date; whatever they have to work on here
+        // is beside the point.
+        tc.setEnabled(tool->Name(), true);
+        // The tool's action is what a key reaches; its handlers (dialogs, new windows) stay out.
+        QSignalSpy fired(tool->action(), &QAction::triggered);
+        {
+            const QSignalBlocker quiet(&tc);
+            QTest::keyClick(QApplication::focusWidget(), c.key, c.mods);
+        }
+        EXPECT_EQ(fired.size(), 1);
     }
 }

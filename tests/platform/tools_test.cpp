@@ -203,7 +203,7 @@ TEST_F(ToolsFixture, BandOpenFiresBeforeAMenuShowsAndMayRebuildIt)
     QApplication::processEvents();
     ASSERT_EQ(opened, std::vector<QString>{"TextPopup"});
     ASSERT_EQ(popup->menu()->actions().size(), 1);
-    EXPECT_EQ(popup->menu()->actions()[0]->text(), "&Save");
+    EXPECT_EQ(popup->menu()->actions()[0]->text(), "&Save\tCtrl+S");
     popup->menu()->actions()[0]->trigger();
     popup->menu()->hide();
     EXPECT_EQ(clicks, std::vector<QString>{"save"});

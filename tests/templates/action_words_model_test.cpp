@@ -236,6 +236,35 @@ const Scenario kScenarios[] = {
          m.DelimChange_Click();
      },
      {}, {"P/(1"}, false, true, 1, 1, {}, "A.(", 2, "P", 1},
+    // A trigger typed from scratch has no listed action to change; Add there puts it into the
+    // word before the clicked action is shown, and the word is then uncommitted.
+    {"moving to a trigger from one typed from scratch, Add", true,
+     [](ActionWordsModel &m) {
+         m.clickActWordRow(2);
+         m.setDelimBox("[");
+         m.clickDelimeterRow(1);
+         EXPECT_EQ(m.delimeterRows(), (QStringList{"(", "["}));
+         EXPECT_EQ(m.delimBoxText(), "(");
+     },
+     {Answer::Add}, {kDim, kMsgBox}, false, true, 2, 1, {"D"}, "A.[", 1, "MsgBox", 2},
+    {"moving to a trigger from one typed from scratch, Discard", true,
+     [](ActionWordsModel &m) {
+         m.clickActWordRow(2);
+         m.setDelimBox("[");
+         m.clickDelimeterRow(1);
+         EXPECT_EQ(m.delimeterRows(), QStringList{"("});
+     },
+     // The typed trigger made the word uncommitted; showing an action leaves that as it was.
+     {Answer::Discard}, {kDim, kMsgBox}, false, true, 2, 1, {"D"}, "A.", 0, "MsgBox", 2},
+    {"re-clicking an edited trigger, Change, then the word's Change", true,
+     [](ActionWordsModel &m) {
+         editMsgBoxTip(m);
+         m.clickDelimeterRow(1);
+         EXPECT_EQ(m.toolTipBoxText(), "MsgBox(text)");
+         m.ActChange_Click();
+     },
+     {Answer::Change}, {kDim, "MsgBox/(1=MsgBox(text)"}, true, true, 2, 1, {"Dc"}, "A.(", 2,
+     "MsgBox", 2},
     {"saving offers a word typed from scratch", true,
      [](ActionWordsModel &m) {
          m.setActWordName("New");
