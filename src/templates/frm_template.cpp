@@ -1,4 +1,5 @@
 #include "templates/frm_template.h"
+#include "templates/frm_template_synonyms.h"
 
 #include "common/code_page.h"
 #include "common/declarations.h"
@@ -87,7 +88,7 @@ frmTemplate::frmTemplate(FrameServices &frame, QWidget *parent)
     ActionWordsPage = page();
     SynonymsPage = page();
     AboutPage = page();
-    for (QWidget *p : {ColourWordsPage, ActionWordsPage, SynonymsPage}) {
+    for (QWidget *p : {ColourWordsPage, ActionWordsPage}) {
         auto *later = new Label(QStringLiteral("This page is not available yet: what the file "
                                                "holds here is kept and saved unchanged."), p);
         later->setWordWrap(true);
@@ -107,6 +108,7 @@ frmTemplate::frmTemplate(FrameServices &frame, QWidget *parent)
 
     buildGeneralPage();
     buildAboutPage();
+    addPage(kSynonymsTab, std::make_unique<TemplateSynonymsPage>(*this, SynonymsPage));
     GeneralPage->show();
     Form_Load();
 }
@@ -467,6 +469,7 @@ TemplateDefinition frmTemplate::definition() const
 void frmTemplate::showDefinition(const TemplateDefinition &d)
 {
     m_kept = d;
+    m_kept.Synonyms.clear();   // the Synonyms page holds them
     InitialText->setText(d.InitialText);
     hdfFile->setText(d.HelpFile);
     SaveExecute->setText(d.ExecCommand);
