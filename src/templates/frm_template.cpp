@@ -13,6 +13,7 @@
 #include "platform/status_bar.h"
 #include "platform/tab_strip.h"
 #include "platform/tools.h"
+#include "templates/frm_template_colours.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -86,7 +87,7 @@ frmTemplate::frmTemplate(FrameServices &frame, QWidget *parent)
     ActionWordsPage = page();
     SynonymsPage = page();
     AboutPage = page();
-    for (QWidget *p : {ColourWordsPage, ActionWordsPage, SynonymsPage}) {
+    for (QWidget *p : {ActionWordsPage, SynonymsPage}) {
         auto *later = new Label(QStringLiteral("This page is not available yet: what the file "
                                                "holds here is kept and saved unchanged."), p);
         later->setWordWrap(true);
@@ -105,6 +106,8 @@ frmTemplate::frmTemplate(FrameServices &frame, QWidget *parent)
     InitialText->onChange = [this] { MarkChanged(); };
 
     buildGeneralPage();
+    ColourPage = new frmTemplateColours(
+        ColourWordsPage, {[this] { MarkChanged(); }, [this](quint32 c) { return m_frame.GetColour(c); }, {}});
     buildAboutPage();
     GeneralPage->show();
     Form_Load();
@@ -389,6 +392,7 @@ TemplateInfo frmTemplate::templateInfo() const
 TemplateDefinition frmTemplate::definition() const
 {
     TemplateDefinition d = m_kept;
+    ColourPage->writeInto(d);
     d.InitialText = InitialText->Text();
     d.HelpFile = hdfFile->Text();
     d.ExecCommand = SaveExecute->Text();
@@ -407,6 +411,7 @@ TemplateDefinition frmTemplate::definition() const
 void frmTemplate::showDefinition(const TemplateDefinition &d)
 {
     m_kept = d;
+    ColourPage->showDefinition(d);
     InitialText->setText(d.InitialText);
     hdfFile->setText(d.HelpFile);
     SaveExecute->setText(d.ExecCommand);

@@ -3,9 +3,9 @@
 // six pages chosen with a tab strip. The frame treats it through DocumentWindow, like a
 // document window.
 //
-// The Colour Words and Action Words pages are not built yet: the palette, the colour words and
-// the action words read from a file are kept as they were and written back unchanged. The
-// synonyms are kept the same way until their page edits them.
+// The Action Words page is not built yet: the action words read from a file are kept as they
+// were and written back unchanged. The synonyms are kept the same way until their page edits
+// them.
 
 #include "editor/document_window.h"
 #include "editor/template_info.h"
@@ -26,6 +26,7 @@ class OptionButton;
 class RichTextBox;
 class TabStrip;
 class TextBox;
+class frmTemplateColours;
 
 class frmTemplate : public QWidget, public DocumentWindow, public TemplateInfoSource {
     Q_OBJECT
@@ -70,6 +71,7 @@ public:
     OptionButton *optProp = nullptr, *optFixed = nullptr, *optDOS = nullptr;
     RichTextBox *InitialText = nullptr;
     TextBox *VersionText = nullptr, *AuthorBox = nullptr, *DateBox = nullptr, *Comments = nullptr;
+    frmTemplateColours *ColourPage = nullptr;   // the controls of ColourWordsPage
 
     // The page shown (1-6).
     int shownPage() const { return m_shownPage; }
