@@ -27,6 +27,20 @@ QString bracketed(const QString &text) { return QStringLiteral("[") + text + QSt
 
 } // namespace
 
+// An L: line is fields split at blanks: a word with a blank, or none, cannot be read back.
+QString colourWordProblem(const colWord &word)
+{
+    if (word.StartWord.isEmpty())
+        return QStringLiteral("The colour word cannot be kept: its start word is empty.");
+    if (word.StartWord.contains(QLatin1Char(' ')))
+        return QStringLiteral("The start word ") + bracketed(word.StartWord)
+               + QStringLiteral(" cannot be kept: a start word may not hold a blank.");
+    if (word.EndWord.contains(QLatin1Char(' ')))
+        return QStringLiteral("The end word ") + bracketed(word.EndWord)
+               + QStringLiteral(" cannot be kept: an end word may not hold a blank.");
+    return {};
+}
+
 // ---- the palette rows ----
 
 int PaletteRows::addSwatch(const QImage &swatch)
@@ -46,11 +60,11 @@ void PaletteRows::add(quint32 colour, const QString &name, const QImage &swatch)
 void PaletteRows::replace(int i, quint32 colour, const QString &name, const QImage &swatch)
 {
     const int image = addSwatch(swatch);
-    m_imageNumbers.replace(i - 1, image);
+    ReplaceInCollection(m_imageNumbers, i, image);
     m_list->setRowText(i, name);
     m_list->setRowIcon(i, image);
-    m_colours.replace(i - 1, colour);
-    m_names.replace(i - 1, name);
+    ReplaceInCollection(m_colours, i, colour);
+    ReplaceInCollection(m_names, i, name);
 }
 
 void PaletteRows::remove(int i)
@@ -80,7 +94,7 @@ void ColourWordRows::add(const colWord &word)
 void ColourWordRows::replace(int i, const colWord &word)
 {
     m_list->setRowText(i, word.StartWord);
-    m_words.replace(i - 1, word);
+    ReplaceInCollection(m_words, i, word);
 }
 
 void ColourWordRows::remove(int i)
@@ -103,7 +117,7 @@ void ColourWordRows::followRemovedColour(int removed)
 // ---- the page ----
 
 frmTemplateColours::frmTemplateColours(QWidget *page, Hooks hooks)
-    : QObject(page), m_hooks(std::move(hooks)), m_page(page)
+    : m_hooks(std::move(hooks)), m_page(page)
 {
     build(page);
     m_palette = PaletteRows(ColourList, &ColourListImages);
@@ -152,6 +166,7 @@ void frmTemplateColours::build(QWidget *page)
     label(QStringLiteral("&Colours:"), ColourFrame, ColourList, 2760, 270, 2400);
     place(ColourList, 2760, 510, 2415, 1170);
     ColourList->setSmallIcons(&ColourListImages);
+    FitListColumn(ColourList);
 
     // The colour words: fields, end options and buttons on the left, the list on the right.
     ColWordsFrame = new Frame(QStringLiteral("Colour Words"), page);
@@ -187,6 +202,7 @@ void frmTemplateColours::build(QWidget *page)
     ColWordList = new ListView(ColWordsFrame);
     label(QStringLiteral("C&olour Words:"), ColWordsFrame, ColWordList, 2760, 270, 2400);
     place(ColWordList, 2760, 510, 2415, 2190);
+    FitListColumn(ColWordList);
 
     connect(colAdd, &CommandButton::Click, this, [this] { colAdd_Click(); });
     connect(colChange, &CommandButton::Click, this, [this] { colChange_Click(); });
@@ -356,16 +372,7 @@ bool frmTemplateColours::recordFromFields(colWord &word) const
     word.IncludeWord = ColWordInclude->checkState() != Qt::Unchecked;
     word.StartWord = colWordName->Text();
 
-    // An L: line is fields split at blanks: a word with a blank, or none, cannot be read back.
-    QString problem;
-    if (word.StartWord.isEmpty())
-        problem = QStringLiteral("The colour word cannot be kept: its start word is empty.");
-    else if (word.StartWord.contains(QLatin1Char(' ')))
-        problem = QStringLiteral("The start word ") + bracketed(word.StartWord)
-                  + QStringLiteral(" cannot be kept: a start word may not hold a blank.");
-    else if (word.EndWord.contains(QLatin1Char(' ')))
-        problem = QStringLiteral("The end word ") + bracketed(word.EndWord)
-                  + QStringLiteral(" cannot be kept: an end word may not hold a blank.");
+    const QString problem = colourWordProblem(word);
     if (problem.isEmpty())
         return true;
     MsgBox(problem, MsgBoxButtons::OKOnly | MsgBoxIcon::Exclamation, QStringLiteral("Quorvantine"), m_page);
@@ -421,7 +428,7 @@ void frmTemplateColours::oUntilWord_Click()
 
 // ---- the template ----
 
-void frmTemplateColours::writeInto(TemplateDefinition &def) const
+void frmTemplateColours::fillDefinition(TemplateDefinition &def) const
 {
     def.Palette.clear();
     for (int i = 1; i <= m_palette.count(); ++i)
@@ -439,6 +446,14 @@ void frmTemplateColours::showDefinition(const TemplateDefinition &def)
         AddColWordItem(w);
     ShowSelectedColour();
     ShowSelectedColWord();
+}
+
+QString frmTemplateColours::saveRefusal(const TemplateDefinition &def) const
+{
+    for (const colWord &w : def.ColWords)
+        if (QString problem = colourWordProblem(w); !problem.isEmpty())
+            return problem;
+    return {};
 }
 
 } // namespace qv

@@ -5,6 +5,7 @@
 
 #include "common/records.h"
 #include "platform/image_list.h"
+#include "templates/template_page.h"
 
 #include <QImage>
 #include <QList>
@@ -23,7 +24,6 @@ class Label;
 class ListView;
 class OptionButton;
 class TextBox;
-struct TemplateDefinition;
 
 // The palette: value, name and swatch number of each colour, kept row for row with the list
 // that shows them. Positions are 1-based, as the colour words name them.
@@ -73,7 +73,10 @@ private:
     QList<colWord> m_words;            // ColWords
 };
 
-class frmTemplateColours : public QObject {
+// What an L: line cannot carry, as a message naming the word; "" when the word can be written.
+QString colourWordProblem(const colWord &word);
+
+class frmTemplateColours : public QObject, public TemplatePage {
     Q_OBJECT
 public:
     struct Hooks {
@@ -88,10 +91,12 @@ public:
     frmTemplateColours(QWidget *page, Hooks hooks);
     ~frmTemplateColours() override;
 
-    // The page's part of a template, and back: opening fills the lists and shows the empty
-    // selection; nothing is marked changed.
-    void writeInto(TemplateDefinition &def) const;
-    void showDefinition(const TemplateDefinition &def);
+    // The palette and the colour words in list order. Showing a definition fills the lists and
+    // shows the empty selection; nothing is marked changed.
+    void fillDefinition(TemplateDefinition &def) const override;
+    void showDefinition(const TemplateDefinition &def) override;
+    // A colour word read from a file that an L: line cannot carry stops the save.
+    QString saveRefusal(const TemplateDefinition &def) const override;
 
     void AddColour(quint32 colour, const QString &name);
     void AddColWordItem(const colWord &word);

@@ -1,31 +1,18 @@
 // The template editor's Colour Words page, driven as a user would: typing into its fields,
 // clicking its buttons and list rows, and answering the colour dialog and the message boxes.
 
-#include "open_fixture.h"
+#include "template_editor_fixture.h"
 
 #include "platform/form_controls.h"
 #include "platform/image_list.h"
 #include "platform/list_view.h"
 #include "platform/rich_text_box.h"
-#include "platform/tab_strip.h"
-#include "templates/frm_template.h"
 #include "templates/frm_template_colours.h"
-
-#include <QTest>
 
 using namespace qv;
 using namespace qvtest;
 
 namespace {
-
-void retype(QWidget *box, const QString &text)
-{
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    if (!text.isEmpty())
-        QTest::keyClicks(box, text);
-}
 
 void click(QWidget *w)
 {
@@ -63,37 +50,25 @@ QColor shownColour(const frmTemplateColours *p)
     return p->ColWordColDisp->palette().color(QPalette::Window);
 }
 
-class ColourWordsPage : public FrameTest {
+class ColourWordsPage : public TemplateEditor {
 protected:
     // A new editor with its Colour Words page shown.
-    frmTemplateColours *newPage()
-    {
-        frame().ActiveBar_ToolClick(QStringLiteral("newTemplate"));
-        m_editor = dynamic_cast<frmTemplate *>(frame().activeChild());
-        EXPECT_NE(m_editor, nullptr);
-        if (!m_editor)
-            return nullptr;
-        showColourPage();
-        return m_editor->ColourPage;
-    }
+    frmTemplateColours *newPage() { return shown(newEditor()); }
     // An editor opened on `path`, its Colour Words page shown.
     frmTemplateColours *openPage(const QString &path)
     {
-        ScriptedDialogs dialogs;
-        dialogs.queueFile(path);
-        frame().ActiveBar_ToolClick(QStringLiteral("OpenTemplate"));
-        m_editor = dynamic_cast<frmTemplate *>(frame().activeChild());
-        EXPECT_TRUE(m_editor && m_editor->curFileName() == path);
-        if (!m_editor || m_editor->curFileName() != path)
-            return nullptr;
-        showColourPage();
-        return m_editor->ColourPage;
+        frmTemplate *ed = openEditor(path);
+        EXPECT_NE(ed, nullptr);
+        return shown(ed);
     }
-    void showColourPage()
+    frmTemplateColours *shown(frmTemplate *ed)
     {
-        TabStrip *strip = m_editor->TabStripBox;
-        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(1).center());
-        ASSERT_EQ(m_editor->shownPage(), 2);
+        m_editor = ed;
+        if (!ed)
+            return nullptr;
+        clickTab(ed, kColourWordsTab);
+        EXPECT_EQ(ed->shownPage(), int(kColourWordsTab));
+        return dynamic_cast<frmTemplateColours *>(ed->page(kColourWordsTab));
     }
     void addColour(frmTemplateColours *p, const QString &name, const QString &hex)
     {
@@ -114,7 +89,7 @@ protected:
         for (DocumentWindow *w : frame().childWindows())
             if (auto *ed = dynamic_cast<frmTemplate *>(w))
                 ed->Saved = true;
-        FrameTest::TearDown();
+        TemplateEditor::TearDown();
     }
     frmTemplate *m_editor = nullptr;
 };
@@ -496,4 +471,65 @@ TEST_F(ColourWordsPage, SavedColoursOpenAgainAndColourADocument)
     EXPECT_EQ(colourAt(4), text->defaultColour());
     EXPECT_EQ(colourAt(11), 0x00FF00u);   // after "rem" to the end of its line: green
     EXPECT_EQ(colourAt(18), 0x00FF00u);
+}
+
+// Enter presses the button the last typing chose, and only while the page is shown.
+TEST_F(ColourWordsPage, EnterAddsOnlyWhileThePageIsShown)
+{
+    startFrame();
+    frmTemplateColours *p = newPage();
+    ASSERT_NE(p, nullptr);
+    retype(p->ColName, "Red");
+    retype(p->ColHex, "#0000FF");
+    QTest::keyClick(p->ColHex, Qt::Key_Return);
+    EXPECT_EQ(rows(p->ColourList), QStringList{"Red"});
+    retype(p->colWordName, "key");
+    QTest::keyClick(p->colWordName, Qt::Key_Return);
+    EXPECT_EQ(rows(p->ColWordList), QStringList{"key"});
+
+    retype(p->ColName, "Green");
+    clickTab(m_editor, kGeneralTab);
+    QTest::keyClick(m_editor->TemplateName, Qt::Key_Return);
+    m_editor->DelimetersBox->setFocus();
+    QTest::keyClick(m_editor->DelimetersBox, Qt::Key_Return);
+    EXPECT_EQ(rows(p->ColourList), QStringList{"Red"});
+    EXPECT_EQ(rows(p->ColWordList), QStringList{"key"});
+
+    clickTab(m_editor, kColourWordsTab);
+    p->ColName->setFocus();
+    QTest::keyClick(p->ColName, Qt::Key_Return);
+    EXPECT_EQ(rows(p->ColourList), (QStringList{"Red", "Green"}));
+}
+
+// The reader already refuses an L: line without a start word; a definition shown from elsewhere
+// with such a word still cannot be saved, and nothing is written.
+TEST_F(ColourWordsPage, SaveRefusesAWordTheFileCannotCarry)
+{
+    startFrame();
+    frmTemplateColours *p = newPage();
+    ASSERT_NE(p, nullptr);
+    const QString path = QDir(homePath()).filePath("empty.def");
+    ASSERT_TRUE(m_editor->SaveFile(path));
+    const QByteArray before = readFile(path);
+    TemplateDefinition d = m_editor->definition();
+    d.Palette = {{0x0000FF, QStringLiteral("Red")}};
+    colWord empty;
+    empty.Colour = 1;
+    d.ColWords = {empty};
+    m_editor->showDefinition(d);
+    retype(m_editor->TemplateName, "Changed");
+    ScriptedMsgBox box;
+    EXPECT_FALSE(m_editor->SaveFile(path));
+    ASSERT_EQ(box.calls().size(), 1u);
+    EXPECT_TRUE(box.calls()[0].prompt.contains("its start word is empty")) << box.calls()[0].prompt.toStdString();
+    EXPECT_EQ(readFile(path), before);
+    EXPECT_FALSE(m_editor->isSaved());
+
+    // Removing the word lets the save go on.
+    clickRow(p->ColWordList, 1);
+    click(p->RemoveColWord);
+    EXPECT_TRUE(m_editor->SaveFile(path));
+    EXPECT_TRUE(readFile(path).contains("N: Changed\r\n"));
+    EXPECT_TRUE(readFile(path).contains("C: #0000FF\r\n;Red\r\n"));
+    EXPECT_FALSE(readFile(path).contains("L: "));
 }
