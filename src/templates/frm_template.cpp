@@ -380,6 +380,9 @@ void frmTemplate::setPageDefaultButton(int tab, CommandButton *button)
 {
     if (tab < 1 || tab > 6)
         return;
+    // The button it replaces stops looking like the default one.
+    if (m_defaults[tab] && m_defaults[tab] != button)
+        m_defaults[tab]->setDefault(false);
     m_defaults[tab] = button;
     showDefaultButton();
 }

@@ -181,9 +181,9 @@ void frmTemplateColours::build(QWidget *page)
     ColWordColName = new Label(QStringLiteral("[ColourName]"), ColWordsFrame);
     place(ColWordColName, 1170, 690, 1470, 255);
     ColWordInclude = new IncludeCheckBox(QStringLiteral("&Includes itself"), ColWordsFrame);
-    place(ColWordInclude, 120, 1020, 2520, 285);
+    place(ColWordInclude, 120, 960, 2520, 285);
     ColWordUntil = new Frame(QStringLiteral("Colour Until"), ColWordsFrame);
-    place(ColWordUntil, 120, 1350, 2520, 960);
+    place(ColWordUntil, 120, 1260, 2520, 1080);
     oEndOfWord = new OptionButton(QStringLiteral("&End of Word"), ColWordUntil);
     oEndOfLine = new OptionButton(QStringLiteral("End of &Line"), ColWordUntil);
     oUntilWord = new OptionButton(QString(), ColWordUntil);
@@ -196,9 +196,9 @@ void frmTemplateColours::build(QWidget *page)
     AddColWord = new CommandButton(QStringLiteral("&Add"), ColWordsFrame);
     ChangeColWord = new CommandButton(QStringLiteral("C&hange"), ColWordsFrame);
     RemoveColWord = new CommandButton(QStringLiteral("&Remove"), ColWordsFrame);
-    place(AddColWord, 120, 2370, 810, 330);
-    place(ChangeColWord, 975, 2370, 810, 330);
-    place(RemoveColWord, 1830, 2370, 810, 330);
+    place(AddColWord, 120, 2385, 810, 315);
+    place(ChangeColWord, 975, 2385, 810, 315);
+    place(RemoveColWord, 1830, 2385, 810, 315);
     ColWordList = new ListView(ColWordsFrame);
     label(QStringLiteral("C&olour Words:"), ColWordsFrame, ColWordList, 2760, 270, 2400);
     place(ColWordList, 2760, 510, 2415, 2190);

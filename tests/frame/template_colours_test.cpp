@@ -471,6 +471,25 @@ TEST_F(ColourWordsPage, SavedColoursOpenAgainAndColourADocument)
     EXPECT_EQ(colourAt(4), text->defaultColour());
     EXPECT_EQ(colourAt(11), 0x00FF00u);   // after "rem" to the end of its line: green
     EXPECT_EQ(colourAt(18), 0x00FF00u);
+
+    // A new document from the template's entry in the New menu colours what is typed.
+    int entry = 0;
+    for (int n = 1; n <= frame().Templates.count(); ++n)
+        if (frame().Templates.item(n).Name == QLatin1String("Painted"))
+            entry = n;
+    ASSERT_GT(entry, 0);
+    frame().ActiveBar_ToolClick(QStringLiteral("Template%1").arg(entry));
+    auto *doc = dynamic_cast<Mainwin *>(frame().activeChild());
+    ASSERT_NE(doc, nullptr);
+    doc->TextArea->widget()->setFocus();
+    QTest::keyClicks(doc->TextArea->widget(), "x key y");
+    QTest::keyClick(doc->TextArea->widget(), Qt::Key_Return);
+    RichTextBox *typed = doc->TextArea;
+    const qsizetype at = typed->Text().indexOf(QStringLiteral("x key y"));
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(typed->colourTable().value(typed->colourIndexAt(at + 2)), 0x0000FFu);
+    EXPECT_EQ(typed->colourTable().value(typed->colourIndexAt(at + 4)), 0x0000FFu);
+    EXPECT_EQ(typed->colourTable().value(typed->colourIndexAt(at + 6)), typed->defaultColour());
 }
 
 // Enter presses the button the last typing chose, and only while the page is shown.
@@ -484,6 +503,8 @@ TEST_F(ColourWordsPage, EnterAddsOnlyWhileThePageIsShown)
     QTest::keyClick(p->ColHex, Qt::Key_Return);
     EXPECT_EQ(rows(p->ColourList), QStringList{"Red"});
     retype(p->colWordName, "key");
+    EXPECT_TRUE(p->AddColWord->isDefault());
+    EXPECT_FALSE(p->colAdd->isDefault());   // only one button looks like the default
     QTest::keyClick(p->colWordName, Qt::Key_Return);
     EXPECT_EQ(rows(p->ColWordList), QStringList{"key"});
 
