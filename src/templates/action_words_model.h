@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 namespace qv {
 
@@ -89,6 +90,8 @@ public:
     bool wlstChangeEnabled() const { return m_wlstEnabled; }    // wlstChange and wlstRemove
     DefaultButton defaultButton() const { return m_default; }
     Focus focus() const { return m_focus; }
+    // The focus request of the last handler, once: the window moves the focus only when asked.
+    Focus takeFocus() { return std::exchange(m_focus, Focus::None); }
     QStringList actWordRows() const;
     QStringList delimeterRows() const;
     const QStringList &wordListRows() const { return s.ListWords; }

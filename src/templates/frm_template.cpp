@@ -13,6 +13,7 @@
 #include "platform/status_bar.h"
 #include "platform/tab_strip.h"
 #include "platform/tools.h"
+#include "templates/frm_template_actions.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -83,10 +84,12 @@ frmTemplate::frmTemplate(FrameServices &frame, QWidget *parent)
     };
     GeneralPage = page();
     ColourWordsPage = page();
-    ActionWordsPage = page();
+    ActionWordsPage = buildActionWordsPage();
+    ActionWordsPage->setGeometry(pageRect);
+    ActionWordsPage->hide();
     SynonymsPage = page();
     AboutPage = page();
-    for (QWidget *p : {ColourWordsPage, ActionWordsPage, SynonymsPage}) {
+    for (QWidget *p : {ColourWordsPage, SynonymsPage}) {
         auto *later = new Label(QStringLiteral("This page is not available yet: what the file "
                                                "holds here is kept and saved unchanged."), p);
         later->setWordWrap(true);
@@ -234,6 +237,7 @@ void frmTemplate::holdNormalSize()
 
 void frmTemplate::Form_Activate()
 {
+    ActionsPage->setStackedClearCaption();
     EnableButtons();
     m_frame.frameStatusBar().setStyle(BarStyle::Simple);
     m_frame.UpdateWindowTabs(nullptr);
@@ -254,6 +258,11 @@ void frmTemplate::Form_Resize()
 
 void frmTemplate::Form_Unload(bool &Cancel)
 {
+    // Uncommitted action words are offered first: an Add there makes the template unsaved.
+    if (!ActionsPage->offerPending()) {
+        Cancel = true;
+        return;
+    }
     if (!Saved) {
         const int answer = MsgBox(QStringLiteral("Save changes to ") + TemplateName->Text()
                                       + QStringLiteral(" before closing?"),
@@ -401,12 +410,14 @@ TemplateDefinition frmTemplate::definition() const
     d.TDate = DateBox->Text();
     d.TComments = Comments->Text();
     d.FontType = optProp->Value() ? 0 : optDOS->Value() ? 2 : 1;
+    d.ActionWords = ActionsPage->words();
     return d;
 }
 
 void frmTemplate::showDefinition(const TemplateDefinition &d)
 {
     m_kept = d;
+    m_kept.ActionWords.clear();
     InitialText->setText(d.InitialText);
     hdfFile->setText(d.HelpFile);
     SaveExecute->setText(d.ExecCommand);
@@ -419,6 +430,7 @@ void frmTemplate::showDefinition(const TemplateDefinition &d)
     DateBox->setText(d.TDate);
     Comments->setText(d.TComments);
     (d.FontType == 0 ? optProp : d.FontType == 2 ? optDOS : optFixed)->setValue(true);
+    ActionsPage->openWords(d.ActionWords);
 }
 
 // ---- Files ----
@@ -428,6 +440,8 @@ bool frmTemplate::SaveFile(const QString &FileName)
     QString path = FileName;
     if (DefaultExt->Text().startsWith(QLatin1Char('.')))
         DefaultExt->setText(DefaultExt->Text().mid(1));
+    if (!ActionsPage->offerPending())
+        return false;
     if (path.isEmpty()) {
         path = m_frame.GetSaveFile(QStringLiteral("Save Template"),
                                    QStringLiteral("Template Definition File"), QStringLiteral("def"));

@@ -3,9 +3,9 @@
 // six pages chosen with a tab strip. The frame treats it through DocumentWindow, like a
 // document window.
 //
-// The Colour Words and Action Words pages are not built yet: the palette, the colour words and
-// the action words read from a file are kept as they were and written back unchanged. The
-// synonyms are kept the same way until their page edits them.
+// The Colour Words page is not built yet: the palette and the colour words read from a file are
+// kept as they were and written back unchanged. The synonyms are kept the same way until their
+// page edits them.
 
 #include "editor/document_window.h"
 #include "editor/template_info.h"
@@ -25,6 +25,7 @@ class Label;
 class OptionButton;
 class RichTextBox;
 class TabStrip;
+class TemplateActionsPage;
 class TextBox;
 
 class frmTemplate : public QWidget, public DocumentWindow, public TemplateInfoSource {
@@ -62,6 +63,7 @@ public:
     TabStrip *TabStripBox = nullptr;
     QWidget *GeneralPage = nullptr, *ColourWordsPage = nullptr, *ActionWordsPage = nullptr,
             *SynonymsPage = nullptr, *AboutPage = nullptr;
+    TemplateActionsPage *ActionsPage = nullptr;   // the controls of ActionWordsPage
     TextBox *TemplateName = nullptr, *DefaultExt = nullptr, *hdfFile = nullptr,
             *SaveExecute = nullptr;
     QPlainTextEdit *DelimetersBox = nullptr;
@@ -82,6 +84,7 @@ protected:
 private:
     void buildGeneralPage();
     void buildAboutPage();
+    QWidget *buildActionWordsPage();
     void Form_Load();
     void Form_Activate();
     void Form_Resize();
