@@ -11,6 +11,8 @@
 #include "templates/frm_template.h"
 #include "templates/frm_template_actions.h"
 #include "templates/frm_template_msg.h"
+#include "common/settings.h"
+#include "platform/rich_text_box.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -529,4 +531,142 @@ TEST_F(ActionWordsPageTest, TextsTheFileCannotCarryAreRefused)
         EXPECT_TRUE(ed->isSaved());
     }
     discard(ed);
+}
+
+namespace {
+
+void expectSameWords(const QList<ActionWordRow> &got, const QList<ActionWordRow> &want)
+{
+    ASSERT_EQ(names(got), names(want));
+    for (qsizetype w = 0; w < want.size(); ++w) {
+        SCOPED_TRACE(want[w].Name.toStdString());
+        ASSERT_EQ(got[w].Actions.size(), want[w].Actions.size());
+        for (qsizetype a = 0; a < want[w].Actions.size(); ++a) {
+            const WrdAct &g = got[w].Actions[a], &e = want[w].Actions[a];
+            EXPECT_EQ(g.Action, e.Action);
+            EXPECT_EQ(g.Delimeter, e.Delimeter);
+            EXPECT_EQ(g.tipText, e.tipText);
+            EXPECT_EQ(g.fillWordList(), e.fillWordList());
+            EXPECT_EQ(g.fillIconList(), e.fillIconList());
+        }
+    }
+}
+
+} // namespace
+
+// Words made on the page are saved, come back in a new editor, and a document with that
+// template shows their list and tip.
+TEST_F(ActionWordsPageTest, SavedWordsOpenAgainAndDriveADocument)
+{
+    startFrame();
+    const QString path = QDir(homePath()).filePath(QStringLiteral("round.def"));
+    m_ours << QStringLiteral("round.def");
+    QList<ActionWordRow> made;
+    {
+        frmTemplate *ed = newEditor();
+        ASSERT_NE(ed, nullptr);
+        TemplateActionsPage *p = ed->ActionsPage;
+        Prompts none;
+        typeInto(p->ActWordName, "msg");
+        typeInto(p->DelimBox, "(");
+        typeInto(p->ToolTipBox, "msg(text, title)");
+        click(p->DelimAdd);
+        typeInto(p->DelimBox, "\"");
+        click(p->AddSynonym);
+        click(p->DelimAdd);
+        click(p->ActAdd);
+        click(p->ClearButton);
+        typeInto(p->ActWordName, "obj");
+        typeInto(p->DelimBox, ".");
+        click(p->ShowList);
+        clickOn(p->imgIcons(5));
+        typeInto(p->wlstName, "two words");
+        click(p->wlstAdd);
+        clickOn(p->imgIcons(7));
+        typeInto(p->wlstName, "plain");
+        click(p->wlstAdd);
+        click(p->DelimAdd);
+        click(p->ActAdd);
+        QTest::mouseClick(ed->TabStripBox, Qt::LeftButton, {}, ed->TabStripBox->tabRect(0).center());
+        typeInto(ed->TemplateName, "Round");
+        typeInto(ed->DefaultExt, "rnd");
+        made = ed->definition().ActionWords;
+        ASSERT_EQ(names(made), QStringList({"msg", "obj"}));
+
+        ScriptedDialogs dialogs;
+        dialogs.queueFile(path);
+        frame().ActiveBar_ToolClick(QStringLiteral("saveas"));
+        EXPECT_TRUE(ed->isSaved());
+        ed->parentWidget()->close();
+    }
+    {
+        ScriptedDialogs dialogs;
+        dialogs.queueFile(path);
+        frame().ActiveBar_ToolClick(QStringLiteral("OpenTemplate"));
+        auto *ed = dynamic_cast<frmTemplate *>(frame().activeChild());
+        ASSERT_NE(ed, nullptr);
+        ASSERT_EQ(ed->curFileName(), path);
+        expectSameWords(ed->definition().ActionWords, made);
+        EXPECT_EQ(rowsOf(ed->ActionsPage->ActWordList), QStringList({"msg", "obj"}));
+        EXPECT_TRUE(ed->isSaved());
+        ed->parentWidget()->close();
+    }
+
+    RichTextBox *doc = openScript(frame(), addScript(QStringLiteral("t.rnd"), ""));
+    ASSERT_NE(doc, nullptr);
+    doc->widget()->setFocus();
+    QTest::keyClicks(doc->widget(), "obj.");
+    ASSERT_TRUE(runtimeFlags().ContextListShown);
+    ListView *rows = ContextList::instance().CList();
+    EXPECT_EQ(rowsOf(rows), QStringList({"two words", "plain"}));
+    EXPECT_EQ(rows->rowIcon(1), 5);
+    EXPECT_EQ(rows->rowIcon(2), 7);
+    QTest::keyClick(doc->widget(), Qt::Key_Escape);
+    QTest::keyClicks(doc->widget(), " msg(");
+    ASSERT_TRUE(runtimeFlags().ToolTipShown);
+    EXPECT_EQ(frmToolTip::instance().tipTextCaption(), QStringLiteral("msg(text, title)"));
+    QTest::keyClick(doc->widget(), Qt::Key_Escape);
+}
+
+// Edits not yet committed are offered when the template is saved or closed, also for a word
+// typed from scratch with no row selected.
+TEST_F(ActionWordsPageTest, SaveAndCloseOfferUncommittedWords)
+{
+    using R = Prompts::Reply;
+    startFrame();
+    {
+        frmTemplate *ed = newEditor();
+        ASSERT_NE(ed, nullptr);
+        typeInto(ed->ActionsPage->ActWordName, "late");
+        const QString path = QDir(docsPath()).filePath(QStringLiteral("late.def"));
+        Prompts prompts({R::Enter});
+        ScriptedDialogs dialogs;
+        dialogs.queueFile(path);
+        frame().ActiveBar_ToolClick(QStringLiteral("saveas"));
+        ASSERT_EQ(prompts.captions(), QStringList({kActionWordChanged}));
+        EXPECT_FALSE(prompts.seen()[0].changeEnabled);
+        EXPECT_TRUE(ed->isSaved());
+        EXPECT_TRUE(readFile(path).contains("W: \"late\" 0\r\n"));
+        ed->parentWidget()->close();
+    }
+    struct Case {
+        const char *name;
+        R reply;
+        bool asksToSave;
+    };
+    for (const Case &c : {Case{"Add, then the save question", R::Enter, true},
+                          Case{"Discard closes at once", R::Esc, false}}) {
+        SCOPED_TRACE(c.name);
+        frmTemplate *ed = newEditor();
+        ASSERT_NE(ed, nullptr);
+        typeInto(ed->ActionsPage->ActWordName, "gone");
+        QPointer<QWidget> holder = ed->parentWidget();
+        Prompts prompts({c.reply});
+        ScriptedMsgBox boxes([](const MsgBoxCall &) { return MsgBoxResult::No; });
+        holder->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(prompts.captions(), QStringList({kActionWordChanged}));
+        EXPECT_EQ(boxes.calls().size(), c.asksToSave ? 1u : 0u);
+        EXPECT_TRUE(!holder || !holder->isVisible());
+    }
 }
