@@ -167,9 +167,9 @@ void TemplateActionsPage::build()
         const char *text;
         int left, top, width;
     } sketch[] = {
-        {"Word:", 240, 690, 600},         {"[word]", 840, 690, 900},
-        {"Delimeter", 600, 885, 900},     {"[delimeter]", 1500, 885, 1050}, {"[tool tip]", 2550, 885, 1050},
-        {"Word List", 960, 1080, 900},    {"[word]", 1860, 1080, 750},      {"[icon]", 2610, 1080, 750},
+        {"Word:", 240, 660, 600},         {"[word]", 840, 660, 900},
+        {"Delimeter", 600, 840, 900},     {"[delimeter]", 1500, 840, 1050}, {"[tool tip]", 2550, 840, 1050},
+        {"Word List", 960, 1020, 900},    {"[word]", 1860, 1020, 750},      {"[icon]", 2610, 1020, 750},
     };
     for (const auto &s : sketch)
         place(new Label(QString::fromUtf8(s.text), InfoFrame), s.left, s.top, s.width, 195);
@@ -286,9 +286,11 @@ void TemplateActionsPage::showRows(ListView *list, const QStringList &rows)
 void TemplateActionsPage::showSelection(ListView *list, const ListSelection &sel)
 {
     if (sel.selected && sel.current >= 1 && sel.current <= list->count()) {
-        if (list->selectedItem() != sel.current || !list->isRowSelected(sel.current))
+        // Scrolled to only when the selection moves: the user's own scrolling stays.
+        if (list->selectedItem() != sel.current || !list->isRowSelected(sel.current)) {
             list->setRowSelected(sel.current, true);
-        list->ensureRowVisible(sel.current);
+            list->ensureRowVisible(sel.current);
+        }
         return;
     }
     // No row selected; the current row stays where the list has it.
