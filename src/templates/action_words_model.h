@@ -162,6 +162,9 @@ public:
     // The trigger goes into the delimiter set when it is neither there (case-sensitive) nor a
     // single blank; an empty trigger never does.
     static bool triggerMissingFrom(const QString &delimiters, const QString &trigger);
+    // What the file cannot carry: the message naming it, or "".
+    static QString nameProblem(const QString &name);
+    static QString listWordProblem(const QString &word);
 
 private:
     enum class Level { Word, Trigger };
@@ -173,7 +176,7 @@ private:
     void clickOption(int kind);
     void validateTrigger();
     void markChanged();
-    bool refuse(bool bad, const QString &message);
+    bool refuse(const QString &message);
     bool nameRefused(const QString &name);
     bool listWordRefused(const QString &word);
     void setDelimCaptions();

@@ -37,36 +37,35 @@ void ImageControl::mouseReleaseEvent(QMouseEvent *e)
 
 // ---- the page ----
 
-TemplateActionsPage::TemplateActionsPage(QWidget *editor, EditorHooks hooks, QWidget *parent)
-    : QWidget(parent), m_editor(editor), m_editorHooks(std::move(hooks)),
-      m(ActionWordsModel::Hooks{
-          [this](const ActionWordsModel::PromptRequest &request) {
-              return frmTemplateMsg::ask(m_editor, request);
-          },
-          [this](const QString &message) {
-              MsgBox(message, MsgBoxButtons::OKOnly | MsgBoxIcon::Exclamation, QStringLiteral("Quorvantine"),
-                     m_editor);
-          },
-          [this] {
-              if (m_editorHooks.markChanged)
-                  m_editorHooks.markChanged();
-          },
-          [this] { return m_editorHooks.delimiters ? m_editorHooks.delimiters() : QString(); },
-          [this](const QString &text) {
-              if (m_editorHooks.setDelimiters)
-                  m_editorHooks.setDelimiters(text);
-          }}),
-      m_images(makeCompletionImages(devicePixelRatioF()))
+TemplateActionsPage::TemplateActionsPage(frmTemplate &editor, QWidget *page)
+    : m_editor(editor), m_page(page), m(modelHooks()), m_images(makeCompletionImages(page->devicePixelRatioF()))
 {
     build();
     render();
+}
+
+ActionWordsModel::Hooks TemplateActionsPage::modelHooks()
+{
+    ActionWordsModel::Hooks h;
+    h.prompt = [this](const ActionWordsModel::PromptRequest &request) {
+        return frmTemplateMsg::ask(&m_editor, request);
+    };
+    h.refused = [this](const QString &message) {
+        MsgBox(message, MsgBoxButtons::OKOnly | MsgBoxIcon::Exclamation, QStringLiteral("Quorvantine"), &m_editor);
+    };
+    h.markChanged = [this] { m_editor.MarkChanged(); };
+    h.delimiters = [this] { return m_editor.DelimetersBox->toPlainText(); };
+    // Setting the box runs its rules, which mark the template changed.
+    h.setDelimiters = [this](const QString &text) { m_editor.DelimetersBox->setPlainText(text); };
+    return h;
 }
 
 TemplateActionsPage::~TemplateActionsPage() = default;
 
 void TemplateActionsPage::build()
 {
-    const double tx = twipsPerPixelX(this), ty = twipsPerPixelY(this);
+    QWidget *const page = m_page;
+    const double tx = twipsPerPixelX(page), ty = twipsPerPixelY(page);
     auto place = [tx, ty](QWidget *w, int l, int t, int wd, int h) {
         w->setGeometry(int(std::lround(l / tx)), int(std::lround(t / ty)), int(std::lround(wd / tx)),
                        int(std::lround(h / ty)));
@@ -78,7 +77,7 @@ void TemplateActionsPage::build()
         v->setColumnHeaders({QString()});
         v->setHeaderHidden(true);
         place(v, l, t, wd, h);
-        v->setColumnWidth0(v->viewport()->width());
+        FitListColumn(v);
         return v;
     };
     auto button = [&](const char *caption, QWidget *in, int l, int t, int wd) {
@@ -95,7 +94,7 @@ void TemplateActionsPage::build()
     };
 
     // The word level.
-    ActionWordsFrame = new Frame(QStringLiteral("Action Words"), this);
+    ActionWordsFrame = new Frame(QStringLiteral("Action Words"), page);
     place(ActionWordsFrame, 0, 0, 2655, 2040);
     ActWordList = list(ActionWordsFrame, 120, 240, 1965, 960);
     ActWordName = new TextBox(ActionWordsFrame);
@@ -103,11 +102,12 @@ void TemplateActionsPage::build()
     ActAdd = button("&Add", ActionWordsFrame, 120, 1620, 630);
     ActChange = button("C&hange", ActionWordsFrame, 780, 1620, 660);
     ActRemove = button("&Remove", ActionWordsFrame, 1470, 1620, 615);
-    ClearButton = new CommandButton(QStringLiteral("&Clear"), ActionWordsFrame);
+    // "Clear" stacked one letter a line on the tall narrow button.
+    ClearButton = new CommandButton(QStringLiteral("&C\nl\ne\na\nr"), ActionWordsFrame);
     place(ClearButton, 2175, 240, 360, 1695);
 
     // The trigger level.
-    DelimetersFrame = new Frame(QStringLiteral("Word Delimeters for [word]"), this);
+    DelimetersFrame = new Frame(QStringLiteral("Word Delimeters for [word]"), page);
     place(DelimetersFrame, 2760, 0, 2655, 2040);
     DelimetersList = list(DelimetersFrame, 120, 240, 2415, 960);
     DelimBox = new TextBox(DelimetersFrame);
@@ -117,7 +117,7 @@ void TemplateActionsPage::build()
     DelimChange = button("C&hange", DelimetersFrame, 945, 1620, 765);
     DelimRemove = button("&Remove", DelimetersFrame, 1770, 1620, 765);
 
-    ActionFrame = new Frame(QStringLiteral("Action for [delim]"), this);
+    ActionFrame = new Frame(QStringLiteral("Action for [delim]"), page);
     place(ActionFrame, 0, 2100, 1575, 1230);
     ShowTip = new OptionButton(QStringLiteral("Show &Tool Tip"), ActionFrame);
     ShowList = new OptionButton(QStringLiteral("Show Word &List"), ActionFrame);
@@ -127,14 +127,14 @@ void TemplateActionsPage::build()
     place(AddSynonym, 120, 870, 1395, 255);
     ShowTip->setValue(true);
 
-    ToolTipBox = new TextBox(this);
-    ToolTipLabel = new Label(QStringLiteral("Tool T&ip for [delim] of [word]"), this);
+    ToolTipBox = new TextBox(page);
+    ToolTipLabel = new Label(QStringLiteral("Tool T&ip for [delim] of [word]"), page);
     ToolTipLabel->setBuddyControl(ToolTipBox);
     place(ToolTipLabel, 1665, 2190, 3750, 255);
     place(ToolTipBox, 1665, 2460, 3750, 285);
 
     // The word-list level.
-    WordListFrame = new Frame(QStringLiteral("Word List for [delim]"), this);
+    WordListFrame = new Frame(QStringLiteral("Word List for [delim]"), page);
     place(WordListFrame, 1665, 2100, 3750, 1230);
     WordList = list(WordListFrame, 120, 240, 1200, 930);
     wlstName = new TextBox(WordListFrame);
@@ -157,7 +157,7 @@ void TemplateActionsPage::build()
     WordListFrame->hide();
 
     // A fixed sketch of the three levels.
-    InfoFrame = new Frame(QStringLiteral("Information"), this);
+    InfoFrame = new Frame(QStringLiteral("Information"), page);
     place(InfoFrame, 0, 3390, 5415, 1245);
     place(new Label(QStringLiteral("Note: Changing anything in the following heirachy will have no effect on "
                                    "anything above it until the item above is added."),
@@ -226,11 +226,6 @@ void TemplateActionsPage::build()
     events(WordList, &ActionWordsModel::selectWordListRow, &ActionWordsModel::WordList_Click);
 }
 
-void TemplateActionsPage::setStackedClearCaption()
-{
-    ClearButton->setText(QStringLiteral("&C\nl\ne\na\nr"));
-}
-
 void TemplateActionsPage::takeSelection(ListView *list, void (ActionWordsModel::*select)(int))
 {
     const int row = list->selectedItem();
@@ -243,16 +238,39 @@ void TemplateActionsPage::run(const std::function<void()> &handler)
     render();
 }
 
-void TemplateActionsPage::openWords(const QList<ActionWordRow> &words)
+void TemplateActionsPage::fillDefinition(TemplateDefinition &def) const
 {
-    run([&] { m.openWords(words); });
+    def.ActionWords = m.state().ActWords;
 }
 
-bool TemplateActionsPage::offerPending()
+void TemplateActionsPage::showDefinition(const TemplateDefinition &def)
+{
+    // The words read replace whatever the page held.
+    run([&] {
+        m = ActionWordsModel(modelHooks());
+        m.openWords(def.ActionWords);
+    });
+}
+
+bool TemplateActionsPage::offerPendingEdits()
 {
     bool ok = true;
     run([&] { ok = m.offerPending(); });
     return ok;
+}
+
+QString TemplateActionsPage::saveRefusal(const TemplateDefinition &def) const
+{
+    for (const ActionWordRow &w : def.ActionWords) {
+        QString problem = ActionWordsModel::nameProblem(w.Name);
+        for (qsizetype a = 0; problem.isEmpty() && a < w.Actions.size(); ++a)
+            for (const QString &word : w.Actions[a].fillWordList())
+                if (problem.isEmpty())
+                    problem = ActionWordsModel::listWordProblem(word);
+        if (!problem.isEmpty())
+            return problem;
+    }
+    return {};
 }
 
 CommandButton *TemplateActionsPage::defaultButton() const
@@ -338,6 +356,7 @@ void TemplateActionsPage::render()
     wlstChange->setEnabled(m.wlstChangeEnabled());
     wlstRemove->setEnabled(m.wlstChangeEnabled());
 
+    m_editor.setPageDefaultButton(kActionWordsTab, defaultButton());
     switch (m.takeFocus()) {
     case ActionWordsModel::Focus::ActWordName: ActWordName->setFocus(); break;
     case ActionWordsModel::Focus::ClearButton: ClearButton->setFocus(); break;
@@ -349,19 +368,6 @@ void TemplateActionsPage::render()
     case ActionWordsModel::Focus::None: break;
     }
     m_rendering = false;
-}
-
-// ---- the editor's side ----
-
-QWidget *frmTemplate::buildActionWordsPage()
-{
-    TemplateActionsPage::EditorHooks hooks;
-    hooks.markChanged = [this] { MarkChanged(); };
-    hooks.delimiters = [this] { return DelimetersBox->toPlainText(); };
-    // Setting the box runs its rules and marks the template changed.
-    hooks.setDelimiters = [this](const QString &text) { DelimetersBox->setPlainText(text); };
-    ActionsPage = new TemplateActionsPage(this, std::move(hooks), HolderBox);
-    return ActionsPage;
 }
 
 } // namespace qv

@@ -7,6 +7,7 @@
 
 #include "platform/image_list.h"
 #include "templates/action_words_model.h"
+#include "templates/template_page.h"
 
 #include <QLabel>
 #include <QWidget>
@@ -21,6 +22,7 @@ class Label;
 class ListView;
 class OptionButton;
 class TextBox;
+class frmTemplate;
 
 // An image control: a picture, a tool tip, an optional one-line border and a Click.
 class ImageControl : public QLabel {
@@ -40,33 +42,25 @@ private:
     int m_border = 0;
 };
 
-class TemplateActionsPage : public QWidget {
+class TemplateActionsPage : public QObject, public TemplatePage {
     Q_OBJECT
 public:
-    // What the page needs of its editor: MarkChanged and the General page's delimiter box (its
-    // setter runs that box's own rules). `editor` owns the prompts and message boxes.
-    struct EditorHooks {
-        std::function<void()> markChanged;
-        std::function<QString()> delimiters;
-        std::function<void(const QString &)> setDelimiters;
-    };
-
-    TemplateActionsPage(QWidget *editor, EditorHooks hooks, QWidget *parent = nullptr);
+    // Builds the page's controls into `page`. The editor gives MarkChanged, the General page's
+    // delimiter box (a trigger the set lacks is appended there, under that box's own rules) and
+    // the default button of the page.
+    TemplateActionsPage(frmTemplate &editor, QWidget *page);
     ~TemplateActionsPage() override;
 
     const ActionWordsModel &model() const { return m; }
 
+    // The committed words, in order.
+    void fillDefinition(TemplateDefinition &def) const override;
     // Opening a template: its words, then both levels committed and the empty selections shown.
-    void openWords(const QList<ActionWordRow> &words);
-    // The words as they are committed, in order.
-    const QList<ActionWordRow> &words() const { return m.state().ActWords; }
-    // Before saving or closing: uncommitted edits are offered through the prompt. False when a
-    // commit chosen there was refused (nothing may be saved or closed).
-    bool offerPending();
-    // The stacked caption the editor sets on its activation.
-    void setStackedClearCaption();
-    // The button Enter presses while the page is shown (nullptr: none yet).
-    CommandButton *defaultButton() const;
+    void showDefinition(const TemplateDefinition &def) override;
+    // Uncommitted edits are offered through the prompt, with or without a selected row.
+    bool offerPendingEdits() override;
+    // A name with a quotation mark or a list word beginning with ";" (a hand-edited file).
+    QString saveRefusal(const TemplateDefinition &def) const override;
 
     // The page's controls, named as the editor names them.
     Frame *ActionWordsFrame, *DelimetersFrame, *ActionFrame, *WordListFrame, *InfoFrame;
@@ -90,8 +84,11 @@ private:
     static void showRows(ListView *list, const QStringList &rows);
     static void showSelection(ListView *list, const ListSelection &sel);
 
-    QWidget *m_editor;
-    EditorHooks m_editorHooks;
+    ActionWordsModel::Hooks modelHooks();
+    CommandButton *defaultButton() const;
+
+    frmTemplate &m_editor;
+    QWidget *m_page;
     ActionWordsModel m;
     ImageList m_images;
     std::array<ImageControl *, 7> m_icons{};

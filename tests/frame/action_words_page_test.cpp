@@ -1,7 +1,7 @@
 // The template editor's Action Words page and its change prompt, driven with clicks and keys on
 // the real frame; prompts are answered as a user would answer them.
 
-#include "open_fixture.h"
+#include "template_editor_fixture.h"
 
 #include "editor/context_list.h"
 #include "editor/tool_tip.h"
@@ -165,37 +165,31 @@ const QByteArray kTwoWords = "N: Words\r\nX: wds\r\nD: ,.()\r\nS: False\r\n"
                              "2 \".\" 2\r\n\"\"\r\nfirst item 5\r\nsecond 1\r\n"
                              "W: \"beta\" 0\r\n";
 
-class ActionWordsPageTest : public FrameTest {
+class ActionWordsPageTest : public TemplateEditor {
 protected:
-    frmTemplate *newEditor()
+    // A new editor showing its Action Words page.
+    frmTemplate *newWordsEditor()
     {
-        frame().ActiveBar_ToolClick(QStringLiteral("newTemplate"));
-        auto *ed = dynamic_cast<frmTemplate *>(frame().activeChild());
-        EXPECT_NE(ed, nullptr);
+        frmTemplate *ed = newEditor();
         if (ed)
-            showActionWords(ed);
+            clickTab(ed, kActionWordsTab);
         return ed;
     }
-    frmTemplate *openEditor(const QByteArray &def, const QString &file = QStringLiteral("words.def"))
+    // The definition written to a file and opened in a new editor showing its Action Words page.
+    frmTemplate *openWordsEditor(const QByteArray &def)
     {
-        const QString path = QDir(docsPath()).filePath(file);
+        const QString path = QDir(docsPath()).filePath(QStringLiteral("words.def"));
         EXPECT_TRUE(writeFile(path, def));
-        ScriptedDialogs dialogs;
-        dialogs.queueFile(path);
-        frame().ActiveBar_ToolClick(QStringLiteral("OpenTemplate"));
-        auto *ed = dynamic_cast<frmTemplate *>(frame().activeChild());
-        if (!ed || ed->curFileName() != path) {
+        frmTemplate *ed = openEditor(path);
+        if (!ed)
             ADD_FAILURE() << "no editor opened " << path.toStdString();
-            return nullptr;
-        }
-        showActionWords(ed);
+        else
+            clickTab(ed, kActionWordsTab);
         return ed;
     }
-    static void showActionWords(frmTemplate *ed)
+    static TemplateActionsPage *pageOf(frmTemplate *ed)
     {
-        TabStrip *strip = ed->TabStripBox;
-        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(2).center());
-        EXPECT_EQ(ed->shownPage(), 3);
+        return dynamic_cast<TemplateActionsPage *>(ed->page(kActionWordsTab));
     }
     static void click(QAbstractButton *b) { clickOn(b); }
     // Closes the editor, leaving out what is not committed and not saved.
@@ -214,9 +208,9 @@ TEST_F(ActionWordsPageTest, WordWithActionsOfEveryKindIsAddedWithoutAPrompt)
 {
     startFrame();
     BeepCounter beeps;
-    frmTemplate *ed = newEditor();
+    frmTemplate *ed = newWordsEditor();
     ASSERT_NE(ed, nullptr);
-    TemplateActionsPage *p = ed->ActionsPage;
+    TemplateActionsPage *p = pageOf(ed);
     Prompts prompts;
 
     EXPECT_EQ(p->ClearButton->text(), QStringLiteral("&C\nl\ne\na\nr"));
@@ -326,9 +320,9 @@ TEST_F(ActionWordsPageTest, MovingAwayFromEditsAsksAndTheAnswerDecides)
     startFrame();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        frmTemplate *ed = openEditor(kTwoWords);
+        frmTemplate *ed = openWordsEditor(kTwoWords);
         ASSERT_NE(ed, nullptr);
-        TemplateActionsPage *p = ed->ActionsPage;
+        TemplateActionsPage *p = pageOf(ed);
         EXPECT_EQ(rowsOf(p->ActWordList), QStringList({"alpha", "beta"}));
         EXPECT_EQ(selectedOf(p->ActWordList), QString());
         BeepCounter beeps;
@@ -374,9 +368,9 @@ TEST_F(ActionWordsPageTest, AddWithAPendingActionAsksFirst)
     using R = Prompts::Reply;
     startFrame();
     {
-        frmTemplate *ed = newEditor();
+        frmTemplate *ed = newWordsEditor();
         ASSERT_NE(ed, nullptr);
-        TemplateActionsPage *p = ed->ActionsPage;
+        TemplateActionsPage *p = pageOf(ed);
         typeInto(p->ActWordName, "gamma");
         typeInto(p->DelimBox, "(");
         typeInto(p->ToolTipBox, "gamma(a)");
@@ -394,9 +388,9 @@ TEST_F(ActionWordsPageTest, AddWithAPendingActionAsksFirst)
     {
         // The listed "alpha" renamed, an action typed, then "beta" clicked: the word prompt's
         // Add asks about the action, whose Discard leaves it out of the added word.
-        frmTemplate *ed = openEditor(kTwoWords);
+        frmTemplate *ed = openWordsEditor(kTwoWords);
         ASSERT_NE(ed, nullptr);
-        TemplateActionsPage *p = ed->ActionsPage;
+        TemplateActionsPage *p = pageOf(ed);
         clickRow(p->ActWordList, 1);
         typeInto(p->ActWordName, "alpha2");
         typeInto(p->DelimBox, "[");
@@ -423,9 +417,9 @@ TEST_F(ActionWordsPageTest, KeysInEachListLoadTheirEntry)
 {
     using R = Prompts::Reply;
     startFrame();
-    frmTemplate *ed = openEditor(kTwoWords);
+    frmTemplate *ed = openWordsEditor(kTwoWords);
     ASSERT_NE(ed, nullptr);
-    TemplateActionsPage *p = ed->ActionsPage;
+    TemplateActionsPage *p = pageOf(ed);
     clickRow(p->ActWordList, 1);
     {
         Prompts prompts;
@@ -460,9 +454,9 @@ TEST_F(ActionWordsPageTest, ClearAndRemove)
 {
     using R = Prompts::Reply;
     startFrame();
-    frmTemplate *ed = openEditor(kTwoWords);
+    frmTemplate *ed = openWordsEditor(kTwoWords);
     ASSERT_NE(ed, nullptr);
-    TemplateActionsPage *p = ed->ActionsPage;
+    TemplateActionsPage *p = pageOf(ed);
     clickRow(p->ActWordList, 1);
     clickRow(p->DelimetersList, 2);
     clickRow(p->WordList, 1);
@@ -508,9 +502,9 @@ TEST_F(ActionWordsPageTest, ClearAndRemove)
 TEST_F(ActionWordsPageTest, TextsTheFileCannotCarryAreRefused)
 {
     startFrame();
-    frmTemplate *ed = newEditor();
+    frmTemplate *ed = newWordsEditor();
     ASSERT_NE(ed, nullptr);
-    TemplateActionsPage *p = ed->ActionsPage;
+    TemplateActionsPage *p = pageOf(ed);
     {
         Prompts none;
         ScriptedMsgBox boxes;
@@ -563,9 +557,9 @@ TEST_F(ActionWordsPageTest, SavedWordsOpenAgainAndDriveADocument)
     m_ours << QStringLiteral("round.def");
     QList<ActionWordRow> made;
     {
-        frmTemplate *ed = newEditor();
+        frmTemplate *ed = newWordsEditor();
         ASSERT_NE(ed, nullptr);
-        TemplateActionsPage *p = ed->ActionsPage;
+        TemplateActionsPage *p = pageOf(ed);
         Prompts none;
         typeInto(p->ActWordName, "msg");
         typeInto(p->DelimBox, "(");
@@ -587,7 +581,7 @@ TEST_F(ActionWordsPageTest, SavedWordsOpenAgainAndDriveADocument)
         click(p->wlstAdd);
         click(p->DelimAdd);
         click(p->ActAdd);
-        QTest::mouseClick(ed->TabStripBox, Qt::LeftButton, {}, ed->TabStripBox->tabRect(0).center());
+        clickTab(ed, kGeneralTab);
         typeInto(ed->TemplateName, "Round");
         typeInto(ed->DefaultExt, "rnd");
         made = ed->definition().ActionWords;
@@ -600,14 +594,10 @@ TEST_F(ActionWordsPageTest, SavedWordsOpenAgainAndDriveADocument)
         ed->parentWidget()->close();
     }
     {
-        ScriptedDialogs dialogs;
-        dialogs.queueFile(path);
-        frame().ActiveBar_ToolClick(QStringLiteral("OpenTemplate"));
-        auto *ed = dynamic_cast<frmTemplate *>(frame().activeChild());
+        frmTemplate *ed = openEditor(path);
         ASSERT_NE(ed, nullptr);
-        ASSERT_EQ(ed->curFileName(), path);
         expectSameWords(ed->definition().ActionWords, made);
-        EXPECT_EQ(rowsOf(ed->ActionsPage->ActWordList), QStringList({"msg", "obj"}));
+        EXPECT_EQ(rowsOf(pageOf(ed)->ActWordList), QStringList({"msg", "obj"}));
         EXPECT_TRUE(ed->isSaved());
         ed->parentWidget()->close();
     }
@@ -635,9 +625,9 @@ TEST_F(ActionWordsPageTest, SaveAndCloseOfferUncommittedWords)
     using R = Prompts::Reply;
     startFrame();
     {
-        frmTemplate *ed = newEditor();
+        frmTemplate *ed = newWordsEditor();
         ASSERT_NE(ed, nullptr);
-        typeInto(ed->ActionsPage->ActWordName, "late");
+        typeInto(pageOf(ed)->ActWordName, "late");
         const QString path = QDir(docsPath()).filePath(QStringLiteral("late.def"));
         Prompts prompts({R::Enter});
         ScriptedDialogs dialogs;
@@ -657,9 +647,9 @@ TEST_F(ActionWordsPageTest, SaveAndCloseOfferUncommittedWords)
     for (const Case &c : {Case{"Add, then the save question", R::Enter, true},
                           Case{"Discard closes at once", R::Esc, false}}) {
         SCOPED_TRACE(c.name);
-        frmTemplate *ed = newEditor();
+        frmTemplate *ed = newWordsEditor();
         ASSERT_NE(ed, nullptr);
-        typeInto(ed->ActionsPage->ActWordName, "gone");
+        typeInto(pageOf(ed)->ActWordName, "gone");
         QPointer<QWidget> holder = ed->parentWidget();
         Prompts prompts({c.reply});
         ScriptedMsgBox boxes([](const MsgBoxCall &) { return MsgBoxResult::No; });
@@ -669,4 +659,39 @@ TEST_F(ActionWordsPageTest, SaveAndCloseOfferUncommittedWords)
         EXPECT_EQ(boxes.calls().size(), c.asksToSave ? 1u : 0u);
         EXPECT_TRUE(!holder || !holder->isVisible());
     }
+}
+
+// Enter presses the button the last edit made the default one, and only while the page is shown.
+TEST_F(ActionWordsPageTest, EnterPressesThePagesDefaultButtonOnlyWhileItIsShown)
+{
+    startFrame();
+    frmTemplate *ed = newWordsEditor();
+    ASSERT_NE(ed, nullptr);
+    TemplateActionsPage *p = pageOf(ed);
+    {
+        Prompts none;
+        typeInto(p->ActWordName, "first");
+        EXPECT_TRUE(p->ActAdd->isDefault());
+        QTest::keyClick(p->ActWordName, Qt::Key_Return);
+        EXPECT_EQ(rowsOf(p->ActWordList), QStringList({"first"}));
+
+        typeInto(p->ActWordName, "second");
+        clickTab(ed, kGeneralTab);
+        EXPECT_FALSE(p->ActAdd->isDefault());
+        QTest::keyClick(ed->TemplateName, Qt::Key_Return);
+        EXPECT_EQ(names(ed->definition().ActionWords), QStringList({"first"}));
+
+        clickTab(ed, kActionWordsTab);
+        EXPECT_TRUE(p->ActAdd->isDefault());
+        typeInto(p->DelimBox, "(");
+        QTest::keyClick(p->DelimBox, Qt::Key_Return);
+        EXPECT_EQ(rowsOf(p->DelimetersList), QStringList({"("}));
+        click(p->ShowList);
+        typeInto(p->wlstName, "w");
+        EXPECT_TRUE(p->wlstAdd->isDefault());
+        QTest::keyClick(p->wlstName, Qt::Key_Return);
+        EXPECT_EQ(rowsOf(p->WordList), QStringList({"w"}));
+        EXPECT_EQ(names(ed->definition().ActionWords), QStringList({"first"}));
+    }
+    discard(ed);
 }
