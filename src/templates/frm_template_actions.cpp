@@ -80,10 +80,16 @@ void TemplateActionsPage::build()
         FitListColumn(v);
         return v;
     };
-    auto button = [&](const char *caption, QWidget *in, int l, int t, int wd) {
-        auto *b = new CommandButton(QString::fromUtf8(caption), in);
-        place(b, l, t, wd, 315);
-        return b;
+    // Each level's Add, Change and Remove, side by side.
+    auto buttons = [&](QWidget *in, int l, int t, std::array<int, 3> widths, CommandButton *&add,
+                       CommandButton *&change, CommandButton *&remove) {
+        const char *captions[] = {"&Add", "C&hange", "&Remove"};
+        CommandButton **made[] = {&add, &change, &remove};
+        for (int i = 0; i < 3; ++i) {
+            *made[i] = new CommandButton(QString::fromUtf8(captions[i]), in);
+            place(*made[i], l, t, widths[size_t(i)], 315);
+            l += widths[size_t(i)] + 30;
+        }
     };
     auto labelled = [&](const char *caption, TextBox *box, QWidget *in, int l, int t, int labelWidth, int boxWidth) {
         auto *label = new Label(QString::fromUtf8(caption), in);
@@ -99,9 +105,7 @@ void TemplateActionsPage::build()
     ActWordList = list(ActionWordsFrame, 120, 240, 1965, 960);
     ActWordName = new TextBox(ActionWordsFrame);
     labelled("&Word:", ActWordName, ActionWordsFrame, 120, 1260, 600, 1365);
-    ActAdd = button("&Add", ActionWordsFrame, 120, 1620, 630);
-    ActChange = button("C&hange", ActionWordsFrame, 780, 1620, 660);
-    ActRemove = button("&Remove", ActionWordsFrame, 1470, 1620, 615);
+    buttons(ActionWordsFrame, 120, 1620, {630, 660, 615}, ActAdd, ActChange, ActRemove);
     // "Clear" stacked one letter a line on the tall narrow button.
     ClearButton = new CommandButton(QStringLiteral("&C\nl\ne\na\nr"), ActionWordsFrame);
     place(ClearButton, 2175, 240, 360, 1695);
@@ -113,9 +117,7 @@ void TemplateActionsPage::build()
     DelimBox = new TextBox(DelimetersFrame);
     DelimBox->setMaxLength(1);
     labelled("&Delimeter:", DelimBox, DelimetersFrame, 120, 1260, 960, 375);
-    DelimAdd = button("&Add", DelimetersFrame, 120, 1620, 765);
-    DelimChange = button("C&hange", DelimetersFrame, 945, 1620, 765);
-    DelimRemove = button("&Remove", DelimetersFrame, 1770, 1620, 765);
+    buttons(DelimetersFrame, 120, 1620, {795, 795, 765}, DelimAdd, DelimChange, DelimRemove);
 
     ActionFrame = new Frame(QStringLiteral("Action for [delim]"), page);
     place(ActionFrame, 0, 2100, 1575, 1230);
@@ -139,9 +141,7 @@ void TemplateActionsPage::build()
     WordList = list(WordListFrame, 120, 240, 1200, 930);
     wlstName = new TextBox(WordListFrame);
     labelled("&Word:", wlstName, WordListFrame, 1440, 240, 480, 1740);
-    wlstAdd = button("&Add", WordListFrame, 1440, 570, 690);
-    wlstChange = button("C&hange", WordListFrame, 2160, 570, 750);
-    wlstRemove = button("&Remove", WordListFrame, 2940, 570, 720);
+    buttons(WordListFrame, 1440, 570, {690, 750, 720}, wlstAdd, wlstChange, wlstRemove);
     place(new Label(QStringLiteral("Icon:"), WordListFrame), 1440, 945, 420, 255);
     const QStringList tips = {QStringLiteral("Collection"), QStringLiteral("Enum"),   QStringLiteral("Enums"),
                               QStringLiteral("Event"),      QStringLiteral("Method"), QStringLiteral("Property"),
