@@ -1,4 +1,5 @@
 #include "templates/frm_template.h"
+#include "templates/frm_template_colours.h"
 #include "templates/frm_template_synonyms.h"
 #include "templates/frm_template_actions.h"
 
@@ -89,12 +90,6 @@ frmTemplate::frmTemplate(FrameServices &frame, QWidget *parent)
     ActionWordsPage = page();
     SynonymsPage = page();
     AboutPage = page();
-    for (QWidget *p : {ColourWordsPage}) {
-        auto *later = new Label(QStringLiteral("This page is not available yet: what the file "
-                                               "holds here is kept and saved unchanged."), p);
-        later->setWordWrap(true);
-        later->setGeometry(px(120, tx), px(120, ty), px(5175, tx), px(900, ty));
-    }
     InitialText = new RichTextBox(HolderBox);
     InitialText->setGeometry(pageRect);
     {
@@ -109,6 +104,11 @@ frmTemplate::frmTemplate(FrameServices &frame, QWidget *parent)
 
     buildGeneralPage();
     buildAboutPage();
+    addPage(kColourWordsTab, std::make_unique<frmTemplateColours>(
+                                 ColourWordsPage, frmTemplateColours::Hooks{
+                                     [this] { MarkChanged(); },
+                                     [this](quint32 c) { return m_frame.GetColour(c); },
+                                     [this](CommandButton *b) { setPageDefaultButton(kColourWordsTab, b); }}));
     addPage(kSynonymsTab, std::make_unique<TemplateSynonymsPage>(*this, SynonymsPage));
     addPage(kActionWordsTab, std::make_unique<TemplateActionsPage>(*this, ActionWordsPage));
     GeneralPage->show();
@@ -380,6 +380,9 @@ void frmTemplate::setPageDefaultButton(int tab, CommandButton *button)
 {
     if (tab < 1 || tab > 6)
         return;
+    // The button it replaces stops looking like the default one.
+    if (m_defaults[tab] && m_defaults[tab] != button)
+        m_defaults[tab]->setDefault(false);
     m_defaults[tab] = button;
     showDefaultButton();
 }
@@ -476,6 +479,7 @@ void frmTemplate::showDefinition(const TemplateDefinition &d)
 {
     m_kept = d;
     m_kept.Synonyms.clear();   // the Synonyms page holds them
+    m_kept.ActionWords.clear();   // and the Action Words page its words
     InitialText->setText(d.InitialText);
     hdfFile->setText(d.HelpFile);
     SaveExecute->setText(d.ExecCommand);
