@@ -1,4 +1,5 @@
 #include "templates/frm_template.h"
+#include "templates/frm_template_colours.h"
 #include "templates/frm_template_synonyms.h"
 
 #include "common/code_page.h"
@@ -88,7 +89,7 @@ frmTemplate::frmTemplate(FrameServices &frame, QWidget *parent)
     ActionWordsPage = page();
     SynonymsPage = page();
     AboutPage = page();
-    for (QWidget *p : {ColourWordsPage, ActionWordsPage}) {
+    for (QWidget *p : {ActionWordsPage}) {
         auto *later = new Label(QStringLiteral("This page is not available yet: what the file "
                                                "holds here is kept and saved unchanged."), p);
         later->setWordWrap(true);
@@ -108,6 +109,11 @@ frmTemplate::frmTemplate(FrameServices &frame, QWidget *parent)
 
     buildGeneralPage();
     buildAboutPage();
+    addPage(kColourWordsTab, std::make_unique<frmTemplateColours>(
+                                 ColourWordsPage, frmTemplateColours::Hooks{
+                                     [this] { MarkChanged(); },
+                                     [this](quint32 c) { return m_frame.GetColour(c); },
+                                     [this](CommandButton *b) { setPageDefaultButton(kColourWordsTab, b); }}));
     addPage(kSynonymsTab, std::make_unique<TemplateSynonymsPage>(*this, SynonymsPage));
     GeneralPage->show();
     Form_Load();
@@ -374,6 +380,9 @@ void frmTemplate::setPageDefaultButton(int tab, CommandButton *button)
 {
     if (tab < 1 || tab > 6)
         return;
+    // The button it replaces stops looking like the default one.
+    if (m_defaults[tab] && m_defaults[tab] != button)
+        m_defaults[tab]->setDefault(false);
     m_defaults[tab] = button;
     showDefaultButton();
 }
