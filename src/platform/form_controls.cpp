@@ -356,6 +356,14 @@ void OptionButton::clearSiblings()
 
 Frame::Frame(const QString &caption, QWidget *parent) : QWidget(parent), m_caption(caption) {}
 
+void Frame::setCaption(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    update();
+}
+
 void Frame::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

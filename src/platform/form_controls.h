@@ -199,6 +199,7 @@ class Frame : public QWidget {
 public:
     explicit Frame(const QString &caption, QWidget *parent = nullptr);
     QString Caption() const { return m_caption; }
+    void setCaption(const QString &caption);
 
 protected:
     void paintEvent(QPaintEvent *e) override;

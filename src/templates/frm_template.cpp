@@ -1,6 +1,7 @@
 #include "templates/frm_template.h"
 #include "templates/frm_template_colours.h"
 #include "templates/frm_template_synonyms.h"
+#include "templates/frm_template_actions.h"
 
 #include "common/code_page.h"
 #include "common/declarations.h"
@@ -103,12 +104,6 @@ frmTemplate::frmTemplate(FrameServices &frame, QWidget *parent)
     ActionWordsPage = page();
     SynonymsPage = page();
     AboutPage = page();
-    for (QWidget *p : {ActionWordsPage}) {
-        auto *later = new Label(QStringLiteral("This page is not available yet: what the file "
-                                               "holds here is kept and saved unchanged."), p);
-        later->setWordWrap(true);
-        later->setGeometry(px(120, tx), px(120, ty), px(5175, tx), px(900, ty));
-    }
     InitialText = new RichTextBox(HolderBox);
     InitialText->setGeometry(pageRect);
     {
@@ -129,6 +124,7 @@ frmTemplate::frmTemplate(FrameServices &frame, QWidget *parent)
                                      [this](quint32 c) { return m_frame.GetColour(c); },
                                      [this](CommandButton *b) { setPageDefaultButton(kColourWordsTab, b); }}));
     addPage(kSynonymsTab, std::make_unique<TemplateSynonymsPage>(*this, SynonymsPage));
+    addPage(kActionWordsTab, std::make_unique<TemplateActionsPage>(*this, ActionWordsPage));
     GeneralPage->show();
     Form_Load();
 }
@@ -301,7 +297,11 @@ void frmTemplate::Form_Resize()
 
 void frmTemplate::Form_Unload(bool &Cancel)
 {
-    offerPendingEdits();
+    // A commit chosen there and refused keeps the editor open with the edits.
+    if (!offerPendingEdits()) {
+        Cancel = true;
+        return;
+    }
     if (!Saved) {
         const int answer = MsgBox(QStringLiteral("Save changes to ") + TemplateName->Text()
                                       + QStringLiteral(" before closing?"),
@@ -530,6 +530,7 @@ void frmTemplate::showDefinition(const TemplateDefinition &d)
 {
     m_kept = d;
     m_kept.Synonyms.clear();   // the Synonyms page holds them
+    m_kept.ActionWords.clear();   // and the Action Words page its words
     InitialText->setText(d.InitialText);
     hdfFile->setText(d.HelpFile);
     SaveExecute->setText(d.ExecCommand);
@@ -554,7 +555,8 @@ bool frmTemplate::SaveFile(const QString &FileName)
     QString path = FileName;
     if (DefaultExt->Text().startsWith(QLatin1Char('.')))
         DefaultExt->setText(DefaultExt->Text().mid(1));
-    offerPendingEdits();
+    if (!offerPendingEdits())
+        return false;
     // What the file cannot carry is refused before anything is asked or written.
     const TemplateDefinition def = definition();
     for (const auto &p : m_pages) {
@@ -628,11 +630,12 @@ bool frmTemplate::OpenFile(const QString &FileName)
     return true;
 }
 
-void frmTemplate::offerPendingEdits()
+bool frmTemplate::offerPendingEdits()
 {
     for (const auto &p : m_pages)
-        if (p)
-            p->offerPendingEdits();
+        if (p && !p->offerPendingEdits())
+            return false;
+    return true;
 }
 
 // The reader's Cancel closes the editor without asking to save: nothing was edited.

@@ -112,7 +112,7 @@ private:
     void DelimetersBox_Change();
     void DisableButtons();
     void showDefaultButton();
-    void offerPendingEdits();
+    bool offerPendingEdits();   // false: a commit chosen there was refused
     void closeWithoutPrompt();
     void holdNormalSize();
     void queueResize();

@@ -32,8 +32,9 @@ public:
     virtual void showDefinition(const TemplateDefinition &def) = 0;
     // The page's tab was clicked; runs before the page is shown.
     virtual void refresh() {}
-    // Before a save and before the closing prompt: edits not yet committed are offered.
-    virtual void offerPendingEdits() {}
+    // Before a save and before the closing prompt: edits not yet committed are offered. False
+    // when a commit chosen there was refused: nothing is saved or closed.
+    virtual bool offerPendingEdits() { return true; }
     // Before a save, with the definition about to be written: a message naming what the file
     // cannot carry, or "" to let the save go on.
     virtual QString saveRefusal(const TemplateDefinition &def) const

@@ -21,11 +21,12 @@ public:
     void fillDefinition(TemplateDefinition &def) const override { def.TComments = comments; }
     void showDefinition(const TemplateDefinition &def) override { comments = def.TComments; }
     void refresh() override { ++refreshes; }
-    void offerPendingEdits() override
+    bool offerPendingEdits() override
     {
         ++offers;
         if (onOffer)
             onOffer();
+        return true;
     }
     QString saveRefusal(const TemplateDefinition &def) const override
     {
