@@ -1,4 +1,4 @@
-// The document window's life cycle, files, fonts, word wrap and tools.
+// The document window's life cycle (load, activation, close) and the frame's tools it sets.
 
 #include "editor/mainwin.h"
 #include "common/declarations.h"
@@ -7,10 +7,8 @@
 #include "common/settings.h"
 #include "editor/frame_services.h"
 #include "editor/popup_windows.h"
-#include "editor/colour_scan.h"
 #include "editor/program_change.h"
 #include "editor/tool_names.h"
-#include "editor/yield.h"
 #include "platform/msg_box.h"
 #include "platform/rich_text_box.h"
 #include "platform/status_bar.h"
@@ -18,34 +16,14 @@
 #include "platform/tools.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QMdiSubWindow>
-#include "common/safe_file.h"
-#include <QScrollBar>
 #include <QTimer>
-#include <optional>
 
 namespace qv {
 
 namespace {
 
 const QString kTitle = QStringLiteral("Quorvantine");
-
-QFont fontOf(const FontSetting &f, bool fixed)
-{
-    QFont font(f.Name);
-    font.setPointSizeF(f.Size > 0 ? f.Size : 10);
-    font.setBold(f.Bold);
-    font.setItalic(f.Italic);
-    font.setStrikeOut(f.Strikethrough);
-    font.setUnderline(f.Underline);
-    // Windows font names are often missing here; let the substitute keep the kind.
-    font.setStyleHint(fixed ? QFont::Monospace : QFont::SansSerif);
-    if (fixed)
-        font.setFixedPitch(true);
-    return font;
-}
 
 } // namespace
 
@@ -271,173 +249,6 @@ void Mainwin::closeLater()
     });
 }
 
-// ---- Colouring ----
-
-void Mainwin::ColourScan()
-{
-    ColourScan(false);
-}
-
-void Mainwin::ColourScan(bool forceColours)
-{
-    colourPass(forceColours, 0);
-}
-
-void Mainwin::ColourScanFromLine(qsizetype line)
-{
-    colourPass(false, line);
-}
-
-void Mainwin::colourPass(bool forceColours, qsizetype fromLine)
-{
-    ColourScanContext &ctx = colourContext;
-    ctx.runningFlag = &HighlightRunning;
-    ctx.owner = this;
-    if (!ctx.setStatusSimple) {
-        ctx.setStatusSimple = [this](bool simple) {
-            m_frame.frameStatusBar().setStyle(simple ? BarStyle::Simple : BarStyle::Normal);
-        };
-        ctx.setStatusText = [this](const QString &t) { m_frame.frameStatusBar().setSimpleText(t); };
-        ctx.beginProgramChange = [this]() { m_scanChange.emplace(DontChange, UndoMode); };
-        ctx.endProgramChange = [this]() { m_scanChange.reset(); };
-    }
-    const ColourRules rules = ColourRules::from(ColWords, Delimeters, CaseSensitive, Colours,
-                                                forceColours || settings().UseColours);
-    ctx.BaseColourCount = BaseColourCount;
-    QPointer<Mainwin> self(this);
-    BusyScope busy(*this);
-    qv::ColourScanFrom(*TextArea, rules, ctx, fromLine);
-    if (!self)
-        return;
-    BaseColourCount = ctx.BaseColourCount;
-}
-
-// ---- Fonts and word wrap ----
-
-void Mainwin::Freeze(int mode)
-{
-    if (!TextArea)
-        return;
-    // Typed keys wait in the queue through the yield instead of hitting the disabled text
-    // area, so nothing typed during a line's colouring is lost.
-    QPointer<Mainwin> self(this);
-    qv::Freeze(*TextArea, mode, colourContext.freeze, YieldMode::KeepInput);
-    if (!self)
-        return;
-    const FreezeState &f = colourContext.freeze;
-    SavedSelStart = f.SavedSelStart;
-    SavedSelLength = f.SavedSelLength;
-    SavedVScroll = f.SavedVScroll;
-    SavedHScroll = f.SavedHScroll;
-}
-
-void Mainwin::UpdateFont()
-{
-    QPointer<Mainwin> self(this);
-    BusyScope busy(*this);
-    Freeze(2);
-    if (!self)
-        return;
-    std::optional<ProgramChange> change(std::in_place, DontChange, UndoMode);
-    const Settings &s = settings();
-    switch (UseFont) {
-    case 1: TextArea->setFont(fontOf(s.ProportionalFont, false)); break;
-    case 2: TextArea->setFont(fontOf(s.FixedFont, true)); break;
-    case 3: TextArea->setFont(fontOf(s.DOSFont, true)); break;
-    default: break;
-    }
-    // Colours live beside the text, so the widget's font is every character's font.
-    change.reset();
-    Freeze(1);
-    SetFocus();
-}
-
-void Mainwin::WordWrap(bool state)
-{
-    TextArea->setWordWrap(state);
-    WordWrapOn = state;
-}
-
-// ---- Files ----
-
-void Mainwin::OpenFile(const QString &FileName)
-{
-    if (FileName.isEmpty())
-        return;
-    ensureLoaded();
-    QPointer<Mainwin> self(this);
-
-    QString text;
-    TextEncoding found;
-    const bool ok = readTextFile(FileName, &text, &found);
-    {
-        ProgramChange change(DontChange, UndoMode);
-        if (ok) {
-            m_encoding = found;
-            TextArea->setText(text); // every kind of line end breaks a line there
-        } else {
-            TextArea->setText(QString());
-        }
-    }
-    if (!ok)
-        MsgBox(QStringLiteral("Could not read ") + messageExcerpt(FileName), MsgBoxIcon::Critical, kTitle, this);
-    if (!self)
-        return;
-
-    LineCount = TextArea->lineCount();
-    ShowDocSize(LineCount);
-    if (!self)
-        return;
-    ColourScan();
-    if (!self)
-        return;
-    // An unreadable file leaves the window untitled, so a later save cannot overwrite it.
-    if (ok) {
-        setCaption(GetFileName(FileName));
-        CurFileName = FileName;
-    }
-    m_frame.UpdateWindowTabs(nullptr);
-}
-
-QString Mainwin::fileText() const
-{
-    return convertLineEnds(TextArea->Text(), m_encoding.lineEnd);
-}
-
-bool Mainwin::SaveFile(const QString &FileName)
-{
-    QString name = FileName;
-    const bool asked = name.isEmpty();
-    if (asked) {
-        name = m_frame.GetSaveFile(QStringLiteral("Save Script"), TName + QStringLiteral(" File"), DefaultExt);
-        if (name.isEmpty())
-            return false;
-    }
-
-    TextEncoding used;
-    const QByteArray bytes = encodeText(fileText(), m_encoding, &used);
-    QString error;
-    if (!writeWholeFile(name, bytes, &error)) {
-        MsgBox(QStringLiteral("Could not save ") + messageExcerpt(name) + QStringLiteral(": ") + error, MsgBoxIcon::Critical,
-               kTitle, this);
-        return false;
-    }
-    m_encoding.kind = used.kind;
-    m_encoding.bom = used.bom;
-
-    if (asked) {
-        setCaption(GetFileName(name));
-        CurFileName = name;
-        m_frame.UpdateWindowTabs(nullptr);
-    }
-    Saved = true;
-    m_frame.tools().setEnabled(ToolName::Save, false);
-    m_frame.UpdateWindowTabs(nullptr);
-    if (!CurSFileName.isEmpty() && !SSaved)
-        SaveSynonyms(CurSFileName);
-    return true;
-}
-
 // ---- Tools ----
 
 void Mainwin::EnableButtons()
@@ -474,83 +285,6 @@ void Mainwin::DisableButtons()
     t.setChecked(T::WordWrap, false);
     for (QLatin1String name : {T::EditSynonyms, T::Refresh, T::GenPrev, T::SaveExec, T::FontProportional, T::FontFixedWidth, T::FontDos})
         t.setEnabled(name, false);
-}
-
-// ---- Template ----
-
-void Mainwin::ShowTemplateName()
-{
-    StatusBar = &m_frame.frameStatusBar();
-    StatusBar->setStyle(BarStyle::Normal);
-    if (TName.isEmpty())
-        TName = QStringLiteral("<none>");
-    StatusBar->setPanelText(QStringLiteral("Template"),
-                            QStringLiteral("Using '") + TName + QStringLiteral("' Template"));
-}
-
-bool Mainwin::SetTemplate(QString FileName, bool NoInitialText)
-{
-    ensureLoaded();
-    QPointer<Mainwin> self(this);
-    BusyScope busy(*this);
-
-    TemplateLoadHooks hooks;
-    hooks.chooseTemplate = [this]() {
-        m_frame.setDialogInitDir(m_frame.programFolder());
-        return m_frame.GetOpenFile(QStringLiteral("Select Template"),
-                                   QStringLiteral("Template Definition File"), QStringLiteral("def"));
-    };
-    hooks.templateChosen = [this](const QString &chosen) {
-        if (CurFileName.isEmpty())
-            return;
-        const QString ext = GetExtension(CurFileName);
-        if (!m_frame.GetTemplateOf(ext).isEmpty())
-            return;
-        if (MsgBox(QStringLiteral("Would you like to use this template for all .") + ext +
-                       QStringLiteral(" files?"),
-                   MsgBoxButtons::YesNo | MsgBoxIcon::Question, kTitle, this) == MsgBoxResult::Yes) {
-            Template t;
-            t.FileName = chosen;
-            t.Extension = ext;
-            m_frame.extraTemplates().add(t);
-            TemplateChosen = false;
-        }
-    };
-    hooks.showTemplateName = [this]() { ShowTemplateName(); };
-    hooks.message = [this](const TemplateMessage &m) { return showTemplateMessage(m, this); };
-    hooks.declined = [this]() { ColourScan(); };
-
-    const TemplateLoad result = SetTemplateModel(*this, FileName, NoInitialText, hooks);
-    if (!self)
-        return false;
-    if (result == TemplateLoad::Cancelled) {
-        closeLater();
-        return false;
-    }
-    if (result == TemplateLoad::NoTemplate)
-        return true;
-
-    RtfColourTable = BuildColourTable(Colours);
-    yieldEvents(YieldMode::All);
-    if (!self)
-        return false;
-    if (TextArea->Text().isEmpty() && !InitialText.isEmpty()) {
-        {
-            ProgramChange change(DontChange, UndoMode);
-            TextArea->setText(convertLineEnds(InitialText, LineEnd::CRLF));
-        }
-        LineCount = TextArea->lineCount();
-        // The size panel changes only with the line count, so a new text shows it here.
-        ShowDocSize(LineCount);
-        if (!self)
-            return false;
-    }
-    ColourScan();
-    if (!self)
-        return false;
-    EnableButtons();
-    UpdateFont();
-    return true;
 }
 
 } // namespace qv

@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <functional>
 
+class QKeyEvent;
+
 namespace qv {
 
 class CommandButton;
@@ -29,8 +31,17 @@ double roundHalfEven(double value);
 // widget's font and its captions still fit.
 double twipsPerPixelX(const QWidget *w);
 double twipsPerPixelY(const QWidget *w);
+// A window whose captions need more room than its font's average width promises lays itself
+// and its children out with this scale instead (twips per pixel, both ways).
+void setTwipsPerPixel(QWidget *window, double twipsPerPixel);
 // Width of `text` in twips in `font`, as the classic TextWidth gave it (not rounded).
 double textWidthTwips(const QFont &font, const QString &text, const QWidget *screenOf = nullptr);
+
+// Enter or Return with no modifier (the keypad's own included).
+bool isPlainEnter(const QKeyEvent *e);
+// What Enter presses: the focused command button, else `fallback`; nullptr when that button is
+// hidden or disabled.
+CommandButton *buttonForEnter(QWidget *focus, CommandButton *fallback);
 
 // The warning beep. Tests replace it to count beeps.
 void Beep();
@@ -188,6 +199,7 @@ class Frame : public QWidget {
 public:
     explicit Frame(const QString &caption, QWidget *parent = nullptr);
     QString Caption() const { return m_caption; }
+    void setCaption(const QString &caption);
 
 protected:
     void paintEvent(QPaintEvent *e) override;
