@@ -23,6 +23,8 @@ namespace qvbench {
 
 namespace {
 
+bool smoke = false;
+
 QTemporaryDir &docsDir()
 {
     static auto *d = new QTemporaryDir; // kept to the end of the run
@@ -138,6 +140,15 @@ qint64 statusKb(const char *field)
 }
 
 } // namespace
+
+void setSmokeRun(bool on) { smoke = on; }
+bool smokeRun() { return smoke; }
+
+qsizetype caseSize(const benchmark::State &state)
+{
+    const qsizetype n = qsizetype(state.range(0));
+    return smoke ? qMax<qsizetype>(n / 256, 2048) : n;
+}
 
 QByteArray scriptBytes(qsizetype bytes)
 {

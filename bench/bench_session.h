@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <benchmark/benchmark.h>
 
 namespace qv {
 class BackWin;
@@ -12,6 +13,13 @@ class Mainwin;
 } // namespace qv
 
 namespace qvbench {
+
+// A smoke run (--smoke): every case on inputs 256 times smaller (at least 2048), to show that
+// the cases still build and run; its figures mean nothing.
+void setSmokeRun(bool on);
+bool smokeRun();
+// The size a case works on: its argument, scaled down in a smoke run.
+qsizetype caseSize(const benchmark::State &state);
 
 // The frame's size in pixels; every case that shows a window states it in its label.
 constexpr int kFrameWidth = 1280;

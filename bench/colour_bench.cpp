@@ -23,7 +23,7 @@ using namespace qvbench;
 void ColourEngineBench(benchmark::State &state)
 {
     // The text pass the window runs: the document's text in, the colour switches out.
-    const QString path = scriptFile(state.range(0));
+    const QString path = scriptFile(caseSize(state));
     Mainwin &w = documentOf(path);
     const QString text = w.TextArea->textFromLine(0);
     const TemplateModel &m = testAccess(w).templateModel();
@@ -37,7 +37,7 @@ void ColourEngineBench(benchmark::State &state)
 
 void ColourWindowBench(benchmark::State &state)
 {
-    const QString path = scriptFile(state.range(0));
+    const QString path = scriptFile(caseSize(state));
     Mainwin &w = documentOf(path);
     state.SetLabel(sizeLabel(w).toStdString());
     for (auto _ : state) {

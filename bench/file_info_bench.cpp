@@ -1,6 +1,8 @@
 // Reading FileInfo.ini as start-up does, for a file whose records were each written twice
 // (an old copy's file merged with a newer one): 20,000 records twice make about 3 MB.
 
+#include "bench_session.h"
+
 #include "frame/file_info_file.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +23,7 @@ QByteArray recordsWrittenTwice(int records)
 
 void FileInfoRead(benchmark::State &state)
 {
-    const QByteArray bytes = recordsWrittenTwice(int(state.range(0)));
+    const QByteArray bytes = recordsWrittenTwice(int(qvbench::caseSize(state)));
     for (auto _ : state) {
         Collection<FileInfo> infos;
         FileInfoFile::parse(bytes, infos);

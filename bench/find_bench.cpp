@@ -37,7 +37,7 @@ QString withHits(const QString &text, int hits)
 
 void ReplaceAll(benchmark::State &state)
 {
-    Mainwin &w = documentOf(scriptFile(state.range(0)));
+    Mainwin &w = documentOf(scriptFile(caseSize(state)));
     qv::RichTextBox &ta = *w.TextArea;
     const QString base = withHits(ta.Text(), 10000);
     int count = 0;
@@ -55,7 +55,7 @@ void ReplaceAll(benchmark::State &state)
 
 void Find(benchmark::State &state)
 {
-    Mainwin &w = documentOf(scriptFile(state.range(0)));
+    Mainwin &w = documentOf(scriptFile(caseSize(state)));
     qv::RichTextBox &ta = *w.TextArea;
     ta.setText(ta.Text() + QStringLiteral(" qvlast"));
     QApplication::processEvents();

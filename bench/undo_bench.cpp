@@ -66,7 +66,7 @@ void press(RichTextBox &ta, Qt::Key k, char ascii)
 
 void keystroke(benchmark::State &state, bool recording)
 {
-    Mainwin &w = documentOf(scriptFile(state.range(0)));
+    Mainwin &w = documentOf(scriptFile(caseSize(state)));
     RichTextBox &ta = *w.TextArea;
     caretToMiddle(w);
     std::optional<RecorderOff> off;
@@ -88,7 +88,7 @@ void KeystrokeUnrecorded(benchmark::State &state) { keystroke(state, false); }
 // A burst typed (not timed), then "Undo" clicked (timed, with its recolouring and paint).
 void Undo(benchmark::State &state)
 {
-    Mainwin &w = documentOf(scriptFile(state.range(0)));
+    Mainwin &w = documentOf(scriptFile(caseSize(state)));
     RichTextBox &ta = *w.TextArea;
     qv::ToolControl &tools = frame().tools();
     for (auto _ : state) {

@@ -59,7 +59,7 @@ void setLabel(benchmark::State &state, const Mainwin &w) { state.SetLabel(sizeLa
 
 void Open(benchmark::State &state, bool minified)
 {
-    const qsizetype bytes = state.range(0);
+    const qsizetype bytes = caseSize(state);
     const QString path = minified ? minifiedFile(bytes, 350000) : scriptFile(bytes);
     frame();
     closeDocument(); // nothing else open
@@ -101,7 +101,7 @@ void typeAndTakeBack(benchmark::State &state, RichTextBox &ta)
 
 void TypeSameLine(benchmark::State &state)
 {
-    Mainwin &w = documentOf(scriptFile(state.range(0)));
+    Mainwin &w = documentOf(scriptFile(caseSize(state)));
     RichTextBox &ta = *w.TextArea;
     const qsizetype line = middleLine(ta);
     caretTo(w, line, 4);
@@ -113,7 +113,7 @@ void TypeSameLine(benchmark::State &state)
 // the key colours the line left and takes the colour off the new one.
 void TypeNewLine(benchmark::State &state)
 {
-    Mainwin &w = documentOf(scriptFile(state.range(0)));
+    Mainwin &w = documentOf(scriptFile(caseSize(state)));
     RichTextBox &ta = *w.TextArea;
     const qsizetype line = middleLine(ta);
     setLabel(state, w);
@@ -138,7 +138,7 @@ void TypeNewLine(benchmark::State &state)
 // coloured again.
 void CaretLeavesEditedLine(benchmark::State &state)
 {
-    Mainwin &w = documentOf(scriptFile(state.range(0)));
+    Mainwin &w = documentOf(scriptFile(caseSize(state)));
     RichTextBox &ta = *w.TextArea;
     const qsizetype line = middleLine(ta);
     setLabel(state, w);
@@ -161,7 +161,7 @@ void CaretLeavesEditedLine(benchmark::State &state)
 // One line of range(0) characters of minified code; keys at its end or in its middle.
 void TypeLongLine(benchmark::State &state, bool atEnd)
 {
-    const qsizetype length = state.range(0);
+    const qsizetype length = caseSize(state);
     Mainwin &w = documentOf(minifiedFile(length, length));
     RichTextBox &ta = *w.TextArea;
     caretTo(w, 0, atEnd ? length : length / 2);
@@ -178,7 +178,7 @@ void TypeLongLineMiddle(benchmark::State &state) { TypeLongLine(state, false); }
 // loop is reported (how long the window does not answer).
 void OpenComment(benchmark::State &state)
 {
-    Mainwin &w = documentOf(scriptFile(state.range(0)));
+    Mainwin &w = documentOf(scriptFile(caseSize(state)));
     RichTextBox &ta = *w.TextArea;
     const qsizetype line = middleLine(ta);
     setLabel(state, w);

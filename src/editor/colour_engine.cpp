@@ -121,6 +121,28 @@ inline qsizetype findUnit(QStringView hay, qsizetype from, char16_t c)
     return -1;
 }
 
+// The next place at or after `from` where units c0 c1 stand side by side, or -1; the pair is
+// tested eight places at a time, so a common first unit alone stops the scan seldom.
+inline qsizetype findPair(const char16_t *p, qsizetype n, qsizetype from, char16_t c0, char16_t c1)
+{
+    qsizetype j = from;
+#if defined(__SSE2__)
+    const __m128i a = _mm_set1_epi16(short(c0));
+    const __m128i b = _mm_set1_epi16(short(c1));
+    for (; j + 9 <= n; j += 8) {
+        const __m128i x = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + j)), a);
+        const __m128i y = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i *>(p + j + 1)), b);
+        const int mask = _mm_movemask_epi8(_mm_and_si128(x, y));
+        if (mask)
+            return j + (__builtin_ctz(unsigned(mask)) >> 1);
+    }
+#endif
+    for (; j + 1 < n; ++j)
+        if (p[j] == c0 && p[j + 1] == c1)
+            return j;
+    return -1;
+}
+
 // A word to search for, folded once.
 struct Needle {
     QString folded;
@@ -159,11 +181,25 @@ qsizetype findFolded(QStringView hay, qsizetype from, const Needle &nd, const ch
         return -1;
     if (sl == 0)
         return from;
-    if (!fold)
-        return hay.indexOf(QStringView(nd.folded), from);
     const QChar *T = hay.data();
     const QChar *N = nd.folded.constData();
     const qsizetype lastStart = n - sl;
+    if (!fold) {
+        // Most words searched for are one or two units (quotes, comment marks): the library's
+        // search costs more to set up than these scans take.
+        if (sl == 1)
+            return findUnit(hay, from, N[0].unicode());
+        const char16_t *t = reinterpret_cast<const char16_t *>(T);
+        const char16_t *w = reinterpret_cast<const char16_t *>(N);
+        for (qsizetype q = from; q <= lastStart; ++q) {
+            q = findPair(t, n, q, w[0], w[1]);
+            if (q < 0 || q > lastStart)
+                return -1;
+            if (sl == 2 || std::memcmp(t + q + 2, w + 2, std::size_t(sl - 2) * sizeof(char16_t)) == 0)
+                return q;
+        }
+        return -1;
+    }
     auto rest = [&](qsizetype q) {
         for (qsizetype j = 1; j < sl; ++j)
             if (fold[T[q + j].unicode()] != N[j].unicode())
@@ -240,6 +276,14 @@ struct ColourEngine::Prepared {
     // nibble (0 to 7) that makes a delimiter with it.
     std::array<quint8, 16> nibbleLo{};
     bool seenHas(quint32 m) const { return (seen[(m >> 20) & 127] >> ((m >> 14) & 63)) & 1; }
+    // Per ASCII folded first unit, one bit per length (63: 63 or more) of a whole start word:
+    // a word of the text that begins with an ASCII unit is passed over on one load. An ASCII
+    // unit folds to an ASCII unit, so no other word can match such a text word.
+    std::array<quint64, 128> firstLen{};
+    bool maybeWord(char16_t u0, qsizetype len) const
+    {
+        return u0 >= 128 || ((firstLen[foldOf(u0)] >> qMin<qsizetype>(len, 63)) & 1);
+    }
 
     const char16_t *foldAny = nullptr; // fold, or unchanged units when case-sensitive
     char16_t foldOf(char16_t u) const { return foldAny[u]; }
@@ -354,6 +398,8 @@ ColourEngine::ColourEngine(ColourRules rules) : m_rules(std::move(rules))
         p->maxLen = qMax(p->maxLen, f.size());
         const quint32 m = Prepared::mix(h);
         p->seen[(m >> 20) & 127] |= quint64(1) << ((m >> 14) & 63);
+        if (f.at(0).unicode() < 128)
+            p->firstLen[f.at(0).unicode()] |= quint64(1) << qMin<qsizetype>(f.size(), 63);
     }
     for (uint u = 0; u < 256; ++u)
         p->latin[u] = p->delims.contains(QChar(char16_t(u))) ? qint16(-1) : qint16(p->foldOf(char16_t(u)));
@@ -468,7 +514,7 @@ private:
                 break;
             q = nextWith(r + 1, true);
             const qsizetype len = q - r;
-            if (len < p.minLen || len > p.maxLen)
+            if (len < p.minLen || len > p.maxLen || !p.maybeWord(T[r].unicode(), len))
                 continue;
             const QStringView w(T + r, len);
             const quint32 h = p.hashOf(w);

@@ -135,8 +135,15 @@ void Mainwin::ColourLines(qsizetype FromLine, qsizetype ToLine)
         return;
     }
     ToLine = qMin(ToLine, count);
-    const qsizetype first = FromLine - 1;
+    qsizetype first = FromLine - 1;
     const qsizetype last = ToLine - 1;
+    // A span begun above runs into the lines (the line break before them is coloured): alone,
+    // the lines would keep its colour past its end. They are coloured together with the lines
+    // back to where that span begins, so its end is found; with reduced colours a span closes
+    // at its line's end, so the lines keep the colour they inherit.
+    if (!settings().ReducedColours)
+        while (first > 0 && TextArea->lineEndColourIndex(first - 1) != 0)
+            --first;
 
     QString fragment;
     for (qsizetype l = first; l <= last; ++l) {

@@ -157,19 +157,29 @@ double DialogForm::TextWidth(const QString &text) const
     return textWidthTwips(font(), text, this);
 }
 
-void DialogForm::keyPressEvent(QKeyEvent *e)
+bool isPlainEnter(const QKeyEvent *e)
 {
     const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
-    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
-    if (enter && mods == Qt::NoModifier) {
-        CommandButton *b = qobject_cast<CommandButton *>(focusWidget());
-        if (!b)
-            b = m_default;
-        if (b && b->isVisible() && b->isEnabled())
+    return enter && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+CommandButton *buttonForEnter(QWidget *focus, CommandButton *fallback)
+{
+    CommandButton *b = qobject_cast<CommandButton *>(focus);
+    if (!b)
+        b = fallback;
+    return b && b->isVisible() && b->isEnabled() ? b : nullptr;
+}
+
+void DialogForm::keyPressEvent(QKeyEvent *e)
+{
+    if (isPlainEnter(e)) {
+        if (CommandButton *b = buttonForEnter(focusWidget(), m_default))
             b->click();
         e->accept();
         return;
     }
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
     if (e->key() == Qt::Key_Escape && mods == Qt::NoModifier) {
         if (m_cancel && m_cancel->isVisible() && m_cancel->isEnabled())
             m_cancel->click();
@@ -335,6 +345,14 @@ void OptionButton::clearSiblings()
 // ---- Frame ----
 
 Frame::Frame(const QString &caption, QWidget *parent) : QWidget(parent), m_caption(caption) {}
+
+void Frame::setCaption(const QString &caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    update();
+}
 
 void Frame::paintEvent(QPaintEvent *)
 {

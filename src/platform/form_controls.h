@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <functional>
 
+class QKeyEvent;
+
 namespace qv {
 
 class CommandButton;
@@ -31,6 +33,12 @@ double twipsPerPixelX(const QWidget *w);
 double twipsPerPixelY(const QWidget *w);
 // Width of `text` in twips in `font`, as the classic TextWidth gave it (not rounded).
 double textWidthTwips(const QFont &font, const QString &text, const QWidget *screenOf = nullptr);
+
+// Enter or Return with no modifier (the keypad's own included).
+bool isPlainEnter(const QKeyEvent *e);
+// What Enter presses: the focused command button, else `fallback`; nullptr when that button is
+// hidden or disabled.
+CommandButton *buttonForEnter(QWidget *focus, CommandButton *fallback);
 
 // The warning beep. Tests replace it to count beeps.
 void Beep();
@@ -188,6 +196,7 @@ class Frame : public QWidget {
 public:
     explicit Frame(const QString &caption, QWidget *parent = nullptr);
     QString Caption() const { return m_caption; }
+    void setCaption(const QString &caption);
 
 protected:
     void paintEvent(QPaintEvent *e) override;

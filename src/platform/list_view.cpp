@@ -91,6 +91,15 @@ int ListView::rowIcon(int r) const
     return it ? it->data(0, Qt::UserRole).toInt() : 0;
 }
 
+void ListView::setRowIcon(int r, int smallIcon)
+{
+    auto *it = row(r);
+    if (!it)
+        return;
+    it->setData(0, Qt::UserRole, smallIcon);
+    it->setIcon(0, m_smallIcons && smallIcon > 0 ? m_smallIcons->icon(smallIcon) : QIcon());
+}
+
 int ListView::selectedItem() const
 {
     if (count() == 0)

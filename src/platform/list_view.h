@@ -28,6 +28,7 @@ public:
     int addRow(const QString &text, int smallIcon = 0);
     QString rowText(int row) const;
     int rowIcon(int row) const;
+    void setRowIcon(int row, int smallIcon);
 
     // The current row: 0 only when the list is empty.
     int selectedItem() const;

@@ -114,7 +114,9 @@ void RowEditor::refresh()
             maxSecond = roundedWidth(w2);
     }
     const double tpp = twipsPerPixelX(m_list);
-    m_widths = fitColumns(m_options.columnFit, maxFirst, maxSecond, int(std::lround(m_list->width() * tpp)));
+    const int listWidth = m_options.listWidthTwips > 0 ? m_options.listWidthTwips
+                                                       : int(std::lround(m_list->width() * tpp));
+    m_widths = fitColumns(m_options.columnFit, maxFirst, maxSecond, listWidth);
     m_list->setColumnWidthPx(1, int(std::lround(m_widths.first / tpp)));
     m_list->setColumnWidthPx(2, int(std::lround(m_widths.second / tpp)));
 }

@@ -41,6 +41,9 @@ struct RowEditorOptions {
     // A box writes into its row only when the texts differ (and then reports a change).
     bool compareBeforeWrite = false;
     ColumnFit columnFit = ColumnFit::FirstMinimum;
+    // A list of fixed size: its designed width in twips, which the column rule then uses as it
+    // stands (measuring the placed list gives it back only to a pixel). 0: measured.
+    int listWidthTwips = 0;
     // The row New adds.
     QString newText = QStringLiteral("new");
     QString newSubItem = QStringLiteral("(click to select, then edit below)");

@@ -158,26 +158,34 @@ bool ActionWordsModel::offerPending()
 
 // ---- refusals ----
 
-bool ActionWordsModel::refuse(bool bad, const QString &message)
+QString ActionWordsModel::nameProblem(const QString &name)
 {
-    if (bad && m_hooks.refused)
+    if (!name.contains(QLatin1Char('"')))
+        return {};
+    return QStringLiteral("The action word ") + bracketed(name)
+           + QStringLiteral(" cannot be kept: a name may not hold a quotation mark (\").");
+}
+
+QString ActionWordsModel::listWordProblem(const QString &word)
+{
+    if (!word.startsWith(QLatin1Char(';')))
+        return {};
+    return QStringLiteral("The list word ") + bracketed(word)
+           + QStringLiteral(" cannot be kept: a list word may not begin with \";\".");
+}
+
+bool ActionWordsModel::refuse(const QString &message)
+{
+    if (message.isEmpty())
+        return false;
+    if (m_hooks.refused)
         m_hooks.refused(message);
-    return bad;
+    return true;
 }
 
-bool ActionWordsModel::nameRefused(const QString &name)
-{
-    return refuse(name.contains(QLatin1Char('"')),
-                  QStringLiteral("The action word ") + bracketed(name)
-                      + QStringLiteral(" cannot be kept: a name may not hold a quotation mark (\")."));
-}
+bool ActionWordsModel::nameRefused(const QString &name) { return refuse(nameProblem(name)); }
 
-bool ActionWordsModel::listWordRefused(const QString &word)
-{
-    return refuse(word.startsWith(QLatin1Char(';')),
-                  QStringLiteral("The list word ") + bracketed(word)
-                      + QStringLiteral(" cannot be kept: a list word may not begin with \";\"."));
-}
+bool ActionWordsModel::listWordRefused(const QString &word) { return refuse(listWordProblem(word)); }
 
 void ActionWordsModel::markChanged()
 {

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
 
 namespace qv {
 
@@ -89,6 +90,8 @@ public:
     bool wlstChangeEnabled() const { return m_wlstEnabled; }    // wlstChange and wlstRemove
     DefaultButton defaultButton() const { return m_default; }
     Focus focus() const { return m_focus; }
+    // The focus request of the last handler, once: the window moves the focus only when asked.
+    Focus takeFocus() { return std::exchange(m_focus, Focus::None); }
     QStringList actWordRows() const;
     QStringList delimeterRows() const;
     const QStringList &wordListRows() const { return s.ListWords; }
@@ -159,6 +162,9 @@ public:
     // The trigger goes into the delimiter set when it is neither there (case-sensitive) nor a
     // single blank; an empty trigger never does.
     static bool triggerMissingFrom(const QString &delimiters, const QString &trigger);
+    // What the file cannot carry: the message naming it, or "".
+    static QString nameProblem(const QString &name);
+    static QString listWordProblem(const QString &word);
 
 private:
     enum class Level { Word, Trigger };
@@ -170,7 +176,7 @@ private:
     void clickOption(int kind);
     void validateTrigger();
     void markChanged();
-    bool refuse(bool bad, const QString &message);
+    bool refuse(const QString &message);
     bool nameRefused(const QString &name);
     bool listWordRefused(const QString &word);
     void setDelimCaptions();

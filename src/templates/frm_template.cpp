@@ -1,4 +1,7 @@
 #include "templates/frm_template.h"
+#include "templates/frm_template_colours.h"
+#include "templates/frm_template_synonyms.h"
+#include "templates/frm_template_actions.h"
 
 #include "common/code_page.h"
 #include "common/declarations.h"
@@ -16,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QPlainTextEdit>
@@ -86,12 +90,6 @@ frmTemplate::frmTemplate(FrameServices &frame, QWidget *parent)
     ActionWordsPage = page();
     SynonymsPage = page();
     AboutPage = page();
-    for (QWidget *p : {ColourWordsPage, ActionWordsPage, SynonymsPage}) {
-        auto *later = new Label(QStringLiteral("This page is not available yet: what the file "
-                                               "holds here is kept and saved unchanged."), p);
-        later->setWordWrap(true);
-        later->setGeometry(px(120, tx), px(120, ty), px(5175, tx), px(900, ty));
-    }
     InitialText = new RichTextBox(HolderBox);
     InitialText->setGeometry(pageRect);
     {
@@ -106,6 +104,13 @@ frmTemplate::frmTemplate(FrameServices &frame, QWidget *parent)
 
     buildGeneralPage();
     buildAboutPage();
+    addPage(kColourWordsTab, std::make_unique<frmTemplateColours>(
+                                 ColourWordsPage, frmTemplateColours::Hooks{
+                                     [this] { MarkChanged(); },
+                                     [this](quint32 c) { return m_frame.GetColour(c); },
+                                     [this](CommandButton *b) { setPageDefaultButton(kColourWordsTab, b); }}));
+    addPage(kSynonymsTab, std::make_unique<TemplateSynonymsPage>(*this, SynonymsPage));
+    addPage(kActionWordsTab, std::make_unique<TemplateActionsPage>(*this, ActionWordsPage));
     GeneralPage->show();
     Form_Load();
 }
@@ -254,6 +259,11 @@ void frmTemplate::Form_Resize()
 
 void frmTemplate::Form_Unload(bool &Cancel)
 {
+    // A commit chosen there and refused keeps the editor open with the edits.
+    if (!offerPendingEdits()) {
+        Cancel = true;
+        return;
+    }
     if (!Saved) {
         const int answer = MsgBox(QStringLiteral("Save changes to ") + TemplateName->Text()
                                       + QStringLiteral(" before closing?"),
@@ -344,6 +354,8 @@ void frmTemplate::TabStrip_Click()
 {
     for (int tab = 1; tab <= 6; ++tab)
         if (TabStripBox->isTabSelected(tab)) {
+            if (m_pages[tab])
+                m_pages[tab]->refresh();
             showPage(tab);
             return;
         }
@@ -355,6 +367,62 @@ void frmTemplate::showPage(int page)
     for (int i = 0; i < 6; ++i)
         pages[i]->setVisible(i + 1 == page);
     m_shownPage = page;
+    showDefaultButton();
+}
+
+void frmTemplate::addPage(int tab, std::unique_ptr<TemplatePage> page)
+{
+    Q_ASSERT(tab >= 1 && tab <= 6);
+    m_pages[tab] = std::move(page);
+}
+
+void frmTemplate::setPageDefaultButton(int tab, CommandButton *button)
+{
+    if (tab < 1 || tab > 6)
+        return;
+    // The button it replaces stops looking like the default one.
+    if (m_defaults[tab] && m_defaults[tab] != button)
+        m_defaults[tab]->setDefault(false);
+    m_defaults[tab] = button;
+    showDefaultButton();
+}
+
+CommandButton *frmTemplate::defaultButton() const
+{
+    return m_defaults[m_shownPage];
+}
+
+// A page's default button looks like one only while its page is shown.
+void frmTemplate::showDefaultButton()
+{
+    for (int tab = 1; tab <= 6; ++tab)
+        if (m_defaults[tab])
+            m_defaults[tab]->setDefault(tab == m_shownPage);
+}
+
+// Enter that no control took presses the shown page's default button. The multi-line boxes
+// (delimiters, initial text) take their Enter themselves, so it never gets here from them.
+void frmTemplate::keyPressEvent(QKeyEvent *event)
+{
+    if (isPlainEnter(event))
+        if (CommandButton *b = buttonForEnter(focusWidget(), defaultButton())) {
+            b->click();
+            event->accept();
+            return;
+        }
+    QWidget::keyPressEvent(event);
+}
+
+QStringList frmTemplate::actionWordNames() const
+{
+    TemplateDefinition d;
+    d.ActionWords = m_kept.ActionWords;
+    if (m_pages[kActionWordsTab])
+        m_pages[kActionWordsTab]->fillDefinition(d);
+    QStringList names;
+    for (const ActionWordRow &w : d.ActionWords)
+        names << w.Name;
+    return names;
 }
 
 // Blanks and line breaks end words anyway and the file cannot carry them in the D: line: they
@@ -401,12 +469,17 @@ TemplateDefinition frmTemplate::definition() const
     d.TDate = DateBox->Text();
     d.TComments = Comments->Text();
     d.FontType = optProp->Value() ? 0 : optDOS->Value() ? 2 : 1;
+    for (const auto &p : m_pages)
+        if (p)
+            p->fillDefinition(d);
     return d;
 }
 
 void frmTemplate::showDefinition(const TemplateDefinition &d)
 {
     m_kept = d;
+    m_kept.Synonyms.clear();   // the Synonyms page holds them
+    m_kept.ActionWords.clear();   // and the Action Words page its words
     InitialText->setText(d.InitialText);
     hdfFile->setText(d.HelpFile);
     SaveExecute->setText(d.ExecCommand);
@@ -419,6 +492,9 @@ void frmTemplate::showDefinition(const TemplateDefinition &d)
     DateBox->setText(d.TDate);
     Comments->setText(d.TComments);
     (d.FontType == 0 ? optProp : d.FontType == 2 ? optDOS : optFixed)->setValue(true);
+    for (const auto &p : m_pages)
+        if (p)
+            p->showDefinition(d);
 }
 
 // ---- Files ----
@@ -428,6 +504,17 @@ bool frmTemplate::SaveFile(const QString &FileName)
     QString path = FileName;
     if (DefaultExt->Text().startsWith(QLatin1Char('.')))
         DefaultExt->setText(DefaultExt->Text().mid(1));
+    if (!offerPendingEdits())
+        return false;
+    // What the file cannot carry is refused before anything is asked or written.
+    const TemplateDefinition def = definition();
+    for (const auto &p : m_pages) {
+        const QString refusal = p ? p->saveRefusal(def) : QString();
+        if (!refusal.isEmpty()) {
+            MsgBox(refusal, MsgBoxButtons::OKOnly | MsgBoxIcon::Exclamation, kTitle, this);
+            return false;
+        }
+    }
     if (path.isEmpty()) {
         path = m_frame.GetSaveFile(QStringLiteral("Save Template"),
                                    QStringLiteral("Template Definition File"), QStringLiteral("def"));
@@ -435,7 +522,7 @@ bool frmTemplate::SaveFile(const QString &FileName)
             return false;
     }
     QString error;
-    if (!writeTemplateDefinition(path, definition(), &error)) {
+    if (!writeTemplateDefinition(path, def, &error)) {
         // The old file stays whole and the editor keeps its changes.
         MsgBox(QStringLiteral("The template could not be saved to ") + messageExcerpt(path)
                    + QStringLiteral(":\r\n\r\n") + error,
@@ -489,6 +576,14 @@ bool frmTemplate::OpenFile(const QString &FileName)
     CurFileName = path;
     MdiFrame::setCaption(this, GetFileName(path) + QStringLiteral(" (Template)"));
     m_frame.UpdateWindowTabs(nullptr);
+    return true;
+}
+
+bool frmTemplate::offerPendingEdits()
+{
+    for (const auto &p : m_pages)
+        if (p && !p->offerPendingEdits())
+            return false;
     return true;
 }
 

@@ -3,16 +3,19 @@
 // six pages chosen with a tab strip. The frame treats it through DocumentWindow, like a
 // document window.
 //
-// The Colour Words and Action Words pages are not built yet: the palette, the colour words and
-// the action words read from a file are kept as they were and written back unchanged. The
-// synonyms are kept the same way until their page edits them.
+// Pages built in their own files are TemplatePage objects added by tab: they fill and show their
+// part of the definition. What no added page edits (the palette, colour words, action words or
+// synonyms while their page is missing) is kept as it was read and written back unchanged.
 
 #include "editor/document_window.h"
 #include "editor/template_info.h"
 #include "editor/template_file.h"
+#include "templates/template_page.h"
 
 #include <QPointer>
 #include <QWidget>
+#include <array>
+#include <memory>
 
 class QPlainTextEdit;
 
@@ -20,6 +23,7 @@ namespace qv {
 
 class AppHooks;
 class CheckBox;
+class CommandButton;
 class FrameServices;
 class Label;
 class OptionButton;
@@ -74,10 +78,26 @@ public:
     // The page shown (1-6).
     int shownPage() const { return m_shownPage; }
 
+    // ---- for the pages ----
+    // Records the first change since creation, a save or an open.
+    void MarkChanged();
+    // Takes a page built in its own file; the editor owns it. Its part of the template is then
+    // read and written through it, and it is refreshed whenever its tab is clicked.
+    void addPage(int tab, std::unique_ptr<TemplatePage> page);
+    TemplatePage *page(int tab) const { return tab >= 1 && tab <= 6 ? m_pages[tab].get() : nullptr; }
+    // The button Enter presses while that page is shown (none: nullptr). A page may name
+    // another one whenever its state changes.
+    void setPageDefaultButton(int tab, CommandButton *button);
+    CommandButton *defaultButton() const;
+    // The names of the template's action words, in their order, as the Action Words page holds
+    // them (or as they were read, while that page is not built).
+    QStringList actionWordNames() const;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void buildGeneralPage();
@@ -89,8 +109,9 @@ private:
     void TabStrip_Click();
     void showPage(int page);
     void DelimetersBox_Change();
-    void MarkChanged();
     void DisableButtons();
+    void showDefaultButton();
+    bool offerPendingEdits();   // false: a commit chosen there was refused
     void closeWithoutPrompt();
     void holdNormalSize();
 
@@ -101,6 +122,9 @@ private:
     bool m_inDelimiterRule = false;
     // What the pages not built yet hold, written back as it was read.
     TemplateDefinition m_kept;
+    std::array<std::unique_ptr<TemplatePage>, 7> m_pages;   // by tab; 0 unused
+    std::array<QPointer<CommandButton>, 7> m_defaults;
+
 };
 
 } // namespace qv

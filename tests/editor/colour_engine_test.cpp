@@ -190,7 +190,7 @@ QString rtfOf(const QString &text)
     return b.TextRTF();
 }
 
-const QStringList kVocab = {"xo", "moo", "zyx", "qq", "hox", "wyz", "jo", "vox", "zz", "my", "oh", "x.", "//", "/", "mox"};
+const QStringList kVocab = {"xo", "moo", "zyx", "qq", "hox", "wyz", "jo", "vox", "zz", "my", "oh", "x.", "//", "/", "mox", "o.x"};
 
 QString randomDoc(QRandomGenerator &rng)
 {

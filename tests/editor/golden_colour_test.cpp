@@ -36,16 +36,17 @@ const Golden kGolden[] = {
     {"sample.sh", "shell.def"},
 };
 
-// Lines where colouring one line at a time does not give what the whole document gives: faults
-// of the line pass, kept here so that any other difference fails. Remove an entry once its
-// fault is mended (the test then says the line agrees).
+// Lines where colouring one line at a time does not give what the whole document gives because
+// the line pass has its own rules, kept here so that any other difference fails. Remove an
+// entry once the line agrees (the test then says so).
 struct KnownDifference {
     const char *script;
     qsizetype line; // 1-based
     const char *why;
 };
 const KnownDifference kKnownDifferences[] = {
-    {"sample.js", 3, "the line that ends a block comment keeps the comment's colour after the end"},
+    // The line pass tests only a start word's first occurrence after the search position as a
+    // whole word; here that is the "in" inside "line".
     {"sample.py", 25, "'in' of 'for line in f:' stays uncoloured when the line is coloured alone"},
 };
 

@@ -526,6 +526,37 @@ TEST_F(Typing, SpanWithoutEndOnItsLineColoursTheRestAsTheWholePass)
     }
 }
 
+// Edited on the line that holds its end, a span begun above still ends there: what follows the
+// end word, and the lines below, keep their own colours (as the whole pass gives them).
+TEST_F(Typing, EditOnTheLineThatEndsASpanBegunAboveKeepsTheTextAfterItsEnd)
+{
+    struct Case {
+        const char *name;
+        const char *text;
+        qsizetype line; // 1-based: typed at its end, then the caret goes down
+        const char *painted; // that line and the next after the key and Down
+    };
+    const Case cases[] = {
+        {"span begun on the line above", "begin a\nb end x\ny = 1\ndim z", 2, "bbbbb...|....."},
+        {"span begun lines above", "dim q\nbegin a\nb\nc\nd end\ny = 1\ndim z", 5, "bbbbb.|....."},
+        {"end word in the middle of the line", "x begin\nmore end y = 1\nz", 2, "bbbbbbbb.......|."},
+    };
+    for (const Case &c : cases) {
+        setText(QString::fromLatin1(c.text));
+        win->ColourScan();
+        caretTo(c.line, ta().lineLength(c.line - 1));
+        type("x");
+        press(Qt::Key_Down);
+        EXPECT_EQ((paint(c.line) + '|' + paint(c.line + 1)).toStdString(), c.painted) << c.name;
+        const QStringList typed = colourMap(ta());
+        ColourScanContext ctx;
+        const TemplateModel &m = qv::testAccess(*win).templateModel();
+        const ColourRules rules = ColourRules::from(m.ColWords, m.Delimeters, m.CaseSensitive, m.Colours, true);
+        ASSERT_EQ(ColourScan(ta(), rules, ctx), ColourScanResult::Done);
+        EXPECT_EQ(typed, colourMap(ta())) << c.name << ": the whole pass colours the same";
+    }
+}
+
 namespace {
 // Collects what is painted of a widget.
 class PaintSpy : public QObject {

@@ -1,4 +1,4 @@
-#include "open_fixture.h"
+#include "template_editor_fixture.h"
 
 #include "platform/form_controls.h"
 #include "platform/rich_text_box.h"
@@ -15,62 +15,6 @@
 
 using namespace qv;
 using namespace qvtest;
-
-namespace {
-
-QStringList tabCaptions(BackWin &f)
-{
-    QStringList captions;
-    for (BandItem *i : f.tools().band("WindowTabs")->items())
-        captions << i->Caption();
-    return captions;
-}
-
-// Replaces the text of a box as a user would: select all, type.
-void retype(QWidget *box, const QString &text)
-{
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    if (text.isEmpty())
-        QTest::keyClick(box, Qt::Key_Delete);
-    else
-        QTest::keyClicks(box, text);
-}
-
-void clickTab(frmTemplate *ed, int tab)
-{
-    TabStrip *strip = ed->TabStripBox;
-    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(tab - 1).center());
-}
-
-class TemplateEditor : public FrameTest {
-protected:
-    frmTemplate *newEditor()
-    {
-        frame().ActiveBar_ToolClick(QStringLiteral("newTemplate"));
-        auto *ed = dynamic_cast<frmTemplate *>(frame().activeChild());
-        EXPECT_NE(ed, nullptr);
-        return ed;
-    }
-    frmTemplate *openEditor(const QString &path)
-    {
-        ScriptedDialogs dialogs;
-        dialogs.queueFile(path);
-        frame().ActiveBar_ToolClick(QStringLiteral("OpenTemplate"));
-        auto *ed = dynamic_cast<frmTemplate *>(frame().activeChild());
-        return ed && ed->curFileName() == path ? ed : nullptr;
-    }
-    int editorCount()
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        int n = 0;
-        for (DocumentWindow *w : frame().childWindows())
-            n += w->kindName() == QLatin1String("frmTemplate");
-        return n;
-    }
-};
-
-} // namespace
 
 TEST_F(TemplateEditor, NewEditorStartsWithTheDefaultsAndSaved)
 {
