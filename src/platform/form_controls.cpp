@@ -29,13 +29,23 @@ double fontScale(const QWidget *w, int dpi)
     return avg > designWidth ? avg / designWidth : 1.0;
 }
 
+const char *const kScaleProperty = "qvTwipsPerPixel";
+
 double twipsPerPixel(const QWidget *w, int dpi)
 {
+    for (const QWidget *p = w; p; p = p->parentWidget())
+        if (const QVariant v = p->property(kScaleProperty); v.isValid())
+            return v.toDouble();
     if (dpi <= 0)
         dpi = 96;
     return 1440.0 / dpi / fontScale(w, dpi);
 }
 } // namespace
+
+void setTwipsPerPixel(QWidget *window, double twipsPerPixel)
+{
+    window->setProperty(kScaleProperty, twipsPerPixel);
+}
 
 double twipsPerPixelX(const QWidget *w)
 {

@@ -31,6 +31,9 @@ double roundHalfEven(double value);
 // widget's font and its captions still fit.
 double twipsPerPixelX(const QWidget *w);
 double twipsPerPixelY(const QWidget *w);
+// A window whose captions need more room than its font's average width promises lays itself
+// and its children out with this scale instead (twips per pixel, both ways).
+void setTwipsPerPixel(QWidget *window, double twipsPerPixel);
 // Width of `text` in twips in `font`, as the classic TextWidth gave it (not rounded).
 double textWidthTwips(const QFont &font, const QString &text, const QWidget *screenOf = nullptr);
 

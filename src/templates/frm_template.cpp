@@ -19,12 +19,14 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTimer>
 #include <cmath>
 
 namespace qv {
@@ -33,6 +35,18 @@ namespace {
 
 const QString kTitle = QStringLiteral("Quorvantine");
 const QString kDefaultDelimiters = QStringLiteral(",./*+-=()[]{}#!%?;:");
+// Captions of the General page that must fit their places (the box beside a label starts
+// at kBoxLeft).
+const QString kCommandHint = QStringLiteral("(enter %s where the script file name should go)");
+const QString kCommandExplanation = QStringLiteral(
+    "If the command to run contains spaces then it should be enclosed in \" marks.  For example, a "
+    "program called Viewer in the Accessories folder might have a command such as:");
+const QStringList kGeneralLabels = {
+    QStringLiteral("&Template Name:"), QStringLiteral("Default E&xtension:"), QStringLiteral("&Delimeters:"),
+    QStringLiteral("hdf Help De&finition File:"), QStringLiteral("Save and &Execute command:")};
+constexpr int kLabelLeft = 120, kLabelWidth = 1860, kBoxLeft = 2040, kBoxWidth = 3255;
+constexpr int kExplanationHeight = 480, kExplanationWidth = 5175;
+constexpr int kStripWidth = 5475, kStripHeight = 360;
 // Normal-state window and client sizes, in twips.
 constexpr int kWindowWidth = 5715, kWindowHeight = 5535;
 constexpr int kClientWidth = 5595, kClientHeight = 5130;
@@ -59,11 +73,7 @@ frmTemplate::frmTemplate(FrameServices &frame, QWidget *parent)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(QStringLiteral("Untitled (Template)"));
-    const double tx = twipsPerPixelX(this), ty = twipsPerPixelY(this);
-    auto px = [](double twips, double per) { return int(std::lround(twips / per)); };
     HolderBox = new QWidget(this);
-    HolderBox->setGeometry(0, 0, px(kClientWidth, tx), px(kClientHeight, ty));
-
     TabStripBox = new TabStrip(HolderBox);
     TabStripBox->setShape(QTabBar::RoundedSouth);
     TabStripBox->addTab(QStringLiteral("General"), QStringLiteral("Set general template options"));
@@ -74,6 +84,10 @@ frmTemplate::frmTemplate(FrameServices &frame, QWidget *parent)
     TabStripBox->addTab(QStringLiteral("Synonyms"),
                         QStringLiteral("Enter words which are to be treated as other words"));
     TabStripBox->addTab(QStringLiteral("About"), QStringLiteral("Enter information about this template"));
+    setTwipsPerPixel(this, layoutScale());
+    const double tx = twipsPerPixelX(this), ty = twipsPerPixelY(this);
+    auto px = [](double twips, double per) { return int(std::lround(twips / per)); };
+    HolderBox->setGeometry(0, 0, px(kClientWidth, tx), px(kClientHeight, ty));
     // The tabs lie in the band below the pages.
     TabStripBox->setGeometry(px(60, tx), px(4695, ty), px(5475, tx), px(360, ty));
     TabStripBox->onClick = [this] { TabStrip_Click(); };
@@ -117,6 +131,33 @@ frmTemplate::frmTemplate(FrameServices &frame, QWidget *parent)
 
 frmTemplate::~frmTemplate() = default;
 
+// The layout is designed in twips for the classic dialog font. Where this font's captions need
+// more room than the scale from its average width gives them (the tabs in their band, a label
+// beside its box, the explanation above the example), the whole editor is laid out larger.
+double frmTemplate::layoutScale() const
+{
+    const QFontMetricsF fm(font());
+    auto plain = [](QString caption) { return caption.remove(QLatin1Char('&')); };
+    auto fits = [&](double tpp) {
+        constexpr double margin = 4;   // pixels a label or tab keeps free at its edge
+        const QSize tabs = TabStripBox->sizeHint();   // every tab side by side
+        if (tabs.width() > kStripWidth / tpp || tabs.height() > kStripHeight / tpp)
+            return false;
+        for (const QString &caption : kGeneralLabels)
+            if (fm.horizontalAdvance(plain(caption)) + margin > kLabelWidth / tpp)
+                return false;
+        if (fm.horizontalAdvance(kCommandHint) + margin > kBoxWidth / tpp)
+            return false;
+        const QRectF wrapped = fm.boundingRect(QRectF(0, 0, kExplanationWidth / tpp, 1e6),
+                                               Qt::TextWordWrap, kCommandExplanation);
+        return wrapped.height() + margin <= kExplanationHeight / tpp;
+    };
+    double tpp = twipsPerPixelX(this);
+    for (int i = 0; i < 40 && !fits(tpp); ++i)
+        tpp *= 0.97;
+    return tpp;
+}
+
 void frmTemplate::buildGeneralPage()
 {
     const double tx = twipsPerPixelX(this), ty = twipsPerPixelY(this);
@@ -128,19 +169,19 @@ void frmTemplate::buildGeneralPage()
     auto labelled = [&](const QString &caption, QWidget *box, int top, int height = 285) {
         auto *l = new Label(caption, p);
         l->setBuddyControl(box);
-        place(l, 120, top + 30, 1900, 255);
-        place(box, 2040, top, 3255, height);
+        place(l, kLabelLeft, top + 30, kLabelWidth, 255);
+        place(box, kBoxLeft, top, kBoxWidth, height);
         return l;
     };
     TemplateName = new TextBox(p);
-    labelled(QStringLiteral("&Template Name:"), TemplateName, 120);
+    labelled(kGeneralLabels[0], TemplateName, 120);
     DefaultExt = new TextBox(p);
-    labelled(QStringLiteral("Default E&xtension:"), DefaultExt, 480);
+    labelled(kGeneralLabels[1], DefaultExt, 480);
 
     DelimetersBox = new QPlainTextEdit(p);
     DelimetersBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     DelimetersBox->setTabChangesFocus(true);
-    labelled(QStringLiteral("&Delimeters:"), DelimetersBox, 840, 555);
+    labelled(kGeneralLabels[2], DelimetersBox, 840, 555);
     DelimLabel = new Label(QStringLiteral("not including [space] and [end of line]"), p);
     DelimLabel->setAutoFillBackground(true);
     place(DelimLabel, 2040, 1420, 3255, 255);
@@ -160,21 +201,18 @@ void frmTemplate::buildGeneralPage()
     optFixed->setValue(true);
 
     hdfFile = new TextBox(p);
-    labelled(QStringLiteral("hdf Help De&finition File:"), hdfFile, 2940);
+    labelled(kGeneralLabels[3], hdfFile, 2940);
     hdfFile->setText(QStringLiteral(".hdf"));
     SaveExecute = new TextBox(p);
-    labelled(QStringLiteral("Save and &Execute command:"), SaveExecute, 3300);
+    labelled(kGeneralLabels[4], SaveExecute, 3300);
     SaveExecute->setText(QStringLiteral("%s"));
-    auto *hint1 = new Label(QStringLiteral("(enter %s where the script file name should go)"), p);
-    place(hint1, 2040, 3600, 3255, 255);
-    auto *hint2 = new Label(QStringLiteral("If the command to run contains spaces then it should be enclosed in "
-                                           "\" marks.  For example, a program called Viewer in the "
-                                           "Accessories folder might have a command such as:"),
-                            p);
+    auto *hint1 = new Label(kCommandHint, p);
+    place(hint1, kBoxLeft, 3600, kBoxWidth, 255);
+    auto *hint2 = new Label(kCommandExplanation, p);
     hint2->setWordWrap(true);
-    place(hint2, 120, 3880, 5175, 480);
+    place(hint2, kLabelLeft, 3880, kExplanationWidth, kExplanationHeight);
     auto *example = new Label(QStringLiteral("\"c:\\program files\\accessories\\viewer.exe\" /view %s"), p);
-    place(example, 120, 4360, 5175, 255);
+    place(example, kLabelLeft, 3880 + kExplanationHeight, kExplanationWidth, 255);
 
     CaseSense->setValue(false);
     TemplateName->setText(QStringLiteral("New Template"));
@@ -298,14 +336,27 @@ void frmTemplate::closeEvent(QCloseEvent *event)
 void frmTemplate::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    Form_Resize();
+    queueResize();
 }
 
 void frmTemplate::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
+        queueResize();
+}
+
+// A maximise or restore resizes the window before its state says so, and the state changes in
+// steps: Form_Resize looks once it all settled, or it would snap a maximised window back.
+void frmTemplate::queueResize()
+{
+    if (m_resizeQueued)
+        return;
+    m_resizeQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_resizeQueued = false;
         Form_Resize();
+    });
 }
 
 void frmTemplate::SetFocus()

@@ -100,6 +100,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    double layoutScale() const;
     void buildGeneralPage();
     void buildAboutPage();
     void Form_Load();
@@ -114,12 +115,14 @@ private:
     bool offerPendingEdits();   // false: a commit chosen there was refused
     void closeWithoutPrompt();
     void holdNormalSize();
+    void queueResize();
 
     FrameServices &m_frame;
     QWidget *HolderBox = nullptr;
     AppHooks *m_hooks = nullptr;
     int m_shownPage = 1;
     bool m_inDelimiterRule = false;
+    bool m_resizeQueued = false;
     // What the pages not built yet hold, written back as it was read.
     TemplateDefinition m_kept;
     std::array<std::unique_ptr<TemplatePage>, 7> m_pages;   // by tab; 0 unused

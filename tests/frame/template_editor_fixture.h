@@ -8,6 +8,7 @@
 #include "platform/tools.h"
 #include "templates/frm_template.h"
 
+#include <QAbstractButton>
 #include <QTest>
 
 namespace qvtest {
@@ -31,6 +32,13 @@ inline void retype(QWidget *box, const QString &text)
         QTest::keyClick(box, Qt::Key_Delete);
     else
         QTest::keyClicks(box, text);
+}
+
+// Clicks a check box or option button on its caption, as a user would (the button's own box
+// may reach further right than its caption, and a click there changes nothing).
+inline void clickCaption(QAbstractButton *b)
+{
+    QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(qMin(b->sizeHint().width(), b->width()) / 2, b->height() / 2));
 }
 
 inline void clickTab(frmTemplate *ed, int tab)

@@ -48,8 +48,8 @@ TEST_F(TemplateEditor, FirstEditMarksChangedFromEveryBox)
     };
     const std::vector<Case> cases = {
         {"name", [](frmTemplate *ed) { QTest::keyClicks(ed->TemplateName, "x"); }},
-        {"case", [](frmTemplate *ed) { QTest::mouseClick(ed->CaseSense, Qt::LeftButton); }},
-        {"font", [](frmTemplate *ed) { QTest::mouseClick(ed->optDOS, Qt::LeftButton); }},
+        {"case", [](frmTemplate *ed) { clickCaption(ed->CaseSense); }},
+        {"font", [](frmTemplate *ed) { clickCaption(ed->optDOS); }},
         {"author", [](frmTemplate *ed) { QTest::keyClicks(ed->AuthorBox, "me"); }},
         {"comments", [](frmTemplate *ed) { QTest::keyClicks(ed->Comments, "c"); }},
         {"initial text", [](frmTemplate *ed) { QTest::keyClicks(ed->InitialText->viewport()->parentWidget(), "t"); }},
@@ -123,8 +123,8 @@ TEST_F(TemplateEditor, TypedPagesSurviveASaveAndAnOpen)
     retype(ed->TemplateName, "My Lang");
     retype(ed->DefaultExt, ".ml");
     retype(ed->DelimetersBox, ";()");
-    QTest::mouseClick(ed->CaseSense, Qt::LeftButton);
-    QTest::mouseClick(ed->optProp, Qt::LeftButton);
+    clickCaption(ed->CaseSense);
+    clickCaption(ed->optProp);
     retype(ed->hdfFile, "my.hdf");
     retype(ed->SaveExecute, "\"/opt/run me\" %s");
     clickTab(ed, 4);
