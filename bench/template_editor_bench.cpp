@@ -18,10 +18,23 @@ namespace {
 
 using namespace qvbench;
 
-constexpr int kActionWords = 1000, kListWords = 10, kColourWords = 2000;
+constexpr int kListWords = 10;
+// A smoke run takes a hundredth of it.
+int actionWords() { return smokeRun() ? 10 : 1000; }
+int colourWords() { return smokeRun() ? 20 : 2000; }
+
+std::string label()
+{
+    return QStringLiteral("%1 action words x %2 list words, %3 colour words")
+        .arg(actionWords())
+        .arg(kListWords)
+        .arg(colourWords())
+        .toStdString();
+}
 
 QString largeTemplate()
 {
+    const int kActionWords = actionWords(), kColourWords = colourWords();
     static QTemporaryDir *dir = new QTemporaryDir;   // kept to the end of the run
     const QString path = dir->filePath(QStringLiteral("large.def"));
     if (QFile::exists(path))
@@ -73,7 +86,7 @@ void OpenLargeTemplate(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["action words"] = double(words);
-    state.SetLabel("1,000 action words x 10 list words, 2,000 colour words");
+    state.SetLabel(label());
 }
 
 void SaveLargeTemplate(benchmark::State &state)
@@ -93,10 +106,10 @@ void SaveLargeTemplate(benchmark::State &state)
     state.counters["bytes"] = double(QFile(target).size());
     state.counters["saved"] = saved;
     closeEditor(ed);
-    state.SetLabel("1,000 action words x 10 list words, 2,000 colour words");
+    state.SetLabel(label());
 }
 
 } // namespace
 
-BENCHMARK(OpenLargeTemplate)->Name("TemplateEditorOpen")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(SaveLargeTemplate)->Name("TemplateEditorSave")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(OpenLargeTemplate)->Name("TemplateEditorOpen")->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveLargeTemplate)->Name("TemplateEditorSave")->Unit(benchmark::kMillisecond);

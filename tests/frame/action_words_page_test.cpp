@@ -695,3 +695,46 @@ TEST_F(ActionWordsPageTest, EnterPressesThePagesDefaultButtonOnlyWhileItIsShown)
     }
     discard(ed);
 }
+
+// A name the file cannot carry stops a save: read from a hand-edited file, or chosen for a
+// commit in the save's or the close's prompt. Nothing is written and the editor stays open.
+TEST_F(ActionWordsPageTest, ANameTheFileCannotCarryStopsSaveAndClose)
+{
+    using R = Prompts::Reply;
+    const QString refusal =
+        QStringLiteral("The action word [a\"b] cannot be kept: a name may not hold a quotation mark (\").");
+    startFrame();
+    {
+        frmTemplate *ed = openWordsEditor("N: Q\r\nW: \"a\"b\" 0\r\n");
+        ASSERT_NE(ed, nullptr);
+        EXPECT_EQ(rowsOf(pageOf(ed)->ActWordList), QStringList({"a\"b"}));
+        const QByteArray before = readFile(ed->curFileName());
+        ScriptedMsgBox boxes;
+        frame().ActiveBar_ToolClick(QStringLiteral("save"));
+        ASSERT_EQ(boxes.calls().size(), 1u);
+        EXPECT_EQ(boxes.calls()[0].prompt, refusal);
+        EXPECT_EQ(readFile(ed->curFileName()), before);
+        discard(ed);
+    }
+    frmTemplate *ed = newWordsEditor();
+    ASSERT_NE(ed, nullptr);
+    typeInto(pageOf(ed)->ActWordName, "a\"b");
+    {
+        Prompts prompts({R::Enter});
+        ScriptedMsgBox boxes;
+        ScriptedDialogs dialogs;   // no file is asked for
+        frame().ActiveBar_ToolClick(QStringLiteral("saveas"));
+        ASSERT_EQ(boxes.calls().size(), 1u);
+        EXPECT_EQ(boxes.calls()[0].prompt, refusal);
+        EXPECT_TRUE(dialogs.calls().empty());
+    }
+    {
+        Prompts prompts({R::Enter});
+        ScriptedMsgBox boxes;
+        ed->parentWidget()->close();
+        EXPECT_EQ(boxes.calls().size(), 1u);
+        EXPECT_TRUE(ed->parentWidget()->isVisible());
+        EXPECT_EQ(pageOf(ed)->ActWordName->Text(), QStringLiteral("a\"b"));
+    }
+    discard(ed);
+}
