@@ -8,6 +8,7 @@
 #include "platform/rich_text_box.h"
 #include "platform/status_bar.h"
 #include "platform/sub_timer.h"
+#include "support/mainwin_test_access.h"
 
 #include <QMdiSubWindow>
 #include <QTest>
@@ -501,8 +502,8 @@ TEST_F(FindReplaceTest, AMinifiedLineInPiecesIsOneLineToTheUser)
     QTest::keyClick(ta.widget(), Qt::Key_Backspace);
     EXPECT_EQ(ta.Text(), QString(text).remove(B - 1, 1));
     EXPECT_EQ(ta.SelStart(), B - 1);
-    if (doc->tmrWait->isRunning())
-        emit doc->tmrWait->ThatTime();
+    if (qv::testAccess(*doc).tmrWait()->isRunning())
+        emit qv::testAccess(*doc).tmrWait()->ThatTime();
     ASSERT_TRUE(click("miUndo"));
     EXPECT_EQ(ta.Text(), text);
 
