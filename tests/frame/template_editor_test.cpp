@@ -372,3 +372,41 @@ TEST_F(TemplateEditor, ShippedTemplatesSurviveTheEditorUnchanged)
         ed->parentWidget()->close();
     }
 }
+
+// A save under the editor's own path rewrites the file only: the catalogue keeps the name it
+// read, and a document using the template keeps the template it loaded.
+TEST_F(TemplateEditor, SavingUnderTheSamePathRescansAndReloadsNothing)
+{
+    startFrame();
+    frmTemplate *ed = newEditor();
+    ASSERT_NE(ed, nullptr);
+    retype(ed->TemplateName, "First");
+    retype(ed->DefaultExt, "fst");
+    const QString path = QDir(homePath()).filePath("first.def");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.queueFile(path);
+        frame().ActiveBar_ToolClick(QStringLiteral("saveas"));
+    }
+    auto listed = [this](const char *name) {
+        for (const Template &t : frame().Templates)
+            if (t.Name == QLatin1String(name))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(listed("First"));
+    const QString script = addScript("x.fst");
+    frame().OpenFile(script);
+    ASSERT_EQ(windowsOf(script).size(), 1);
+    Mainwin *doc = windowsOf(script).first();
+    ASSERT_EQ(doc->templateInfo().Name, QStringLiteral("First"));
+
+    frame().activateChild(ed);
+    retype(ed->TemplateName, "Second");
+    frame().ActiveBar_ToolClick(QStringLiteral("save"));
+    EXPECT_TRUE(ed->isSaved());
+    EXPECT_TRUE(readFile(path).contains("N: Second\r\n"));
+    EXPECT_TRUE(listed("First"));
+    EXPECT_FALSE(listed("Second"));
+    EXPECT_EQ(doc->templateInfo().Name, QStringLiteral("First"));
+}
