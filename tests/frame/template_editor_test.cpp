@@ -143,11 +143,7 @@ TEST_F(TemplateEditor, TypedPagesSurviveASaveAndAnOpen)
     retype(ed->Comments, "some words");
 
     const QString path = QDir(homePath()).filePath("mylang.def");
-    {
-        ScriptedDialogs dialogs;
-        dialogs.queueFile(path);
-        frame().ActiveBar_ToolClick(QStringLiteral("saveas"));
-    }
+    saveAs(path);
     EXPECT_TRUE(ed->isSaved());
     EXPECT_EQ(ed->curFileName(), path);
     EXPECT_EQ(ed->caption(), QStringLiteral("mylang.def (Template)"));
@@ -155,10 +151,7 @@ TEST_F(TemplateEditor, TypedPagesSurviveASaveAndAnOpen)
     EXPECT_FALSE(frame().tools().isEnabled("save"));
     EXPECT_TRUE(tabCaptions(frame()).contains(QStringLiteral("mylang.def (Template)")));
     // The catalogue picked up the new file: it is in the New menu.
-    bool listed = false;
-    for (const Template &t : frame().Templates)
-        listed = listed || (t.Name == QLatin1String("My Lang") && t.Extension == QLatin1String("ml"));
-    EXPECT_TRUE(listed);
+    EXPECT_TRUE(catalogueLists(QStringLiteral("My Lang"), QStringLiteral("ml")));
 
     frmTemplate *again = openEditor(path);
     ASSERT_NE(again, nullptr);
@@ -276,12 +269,8 @@ TEST_F(TemplateEditor, ClosePromptAnswers)
             EXPECT_TRUE(readFile(path).contains("N: New TemplateZ\r\n"));
         else
             EXPECT_EQ(readFile(path), before);
-        if (c.dialogAnswers) {   // the first save from the prompt rescans the catalogue
-            bool listed = false;
-            for (const Template &t : frame().Templates)
-                listed = listed || t.Name == QLatin1String("New TemplateZ");
-            EXPECT_TRUE(listed);
-        }
+        if (c.dialogAnswers)   // the first save from the prompt rescans the catalogue
+            EXPECT_TRUE(catalogueLists(QStringLiteral("New TemplateZ")));
         if (c.staysOpen) {
             ed->Saved = true;
             ed->parentWidget()->close();
@@ -360,11 +349,7 @@ TEST_F(TemplateEditor, ShippedTemplatesSurviveTheEditorUnchanged)
         for (int tab : {kColourWordsTab, kActionWordsTab, kSynonymsTab, kGeneralTab})
             clickTab(ed, tab);   // looking at the pages changes nothing
         const QString copy = QDir(homePath()).filePath(QStringLiteral("copy-") + name);
-        {
-            ScriptedDialogs dialogs;
-            dialogs.queueFile(copy);
-            frame().ActiveBar_ToolClick(QStringLiteral("saveas"));
-        }
+        saveAs(copy);
         ASSERT_TRUE(ed->isSaved());
         QString saved;
         ASSERT_TRUE(readTextFile(copy, &saved));
@@ -383,18 +368,8 @@ TEST_F(TemplateEditor, SavingUnderTheSamePathRescansAndReloadsNothing)
     retype(ed->TemplateName, "First");
     retype(ed->DefaultExt, "fst");
     const QString path = QDir(homePath()).filePath("first.def");
-    {
-        ScriptedDialogs dialogs;
-        dialogs.queueFile(path);
-        frame().ActiveBar_ToolClick(QStringLiteral("saveas"));
-    }
-    auto listed = [this](const char *name) {
-        for (const Template &t : frame().Templates)
-            if (t.Name == QLatin1String(name))
-                return true;
-        return false;
-    };
-    ASSERT_TRUE(listed("First"));
+    saveAs(path);
+    ASSERT_TRUE(catalogueLists(QStringLiteral("First")));
     const QString script = addScript("x.fst");
     frame().OpenFile(script);
     ASSERT_EQ(windowsOf(script).size(), 1);
@@ -406,7 +381,7 @@ TEST_F(TemplateEditor, SavingUnderTheSamePathRescansAndReloadsNothing)
     frame().ActiveBar_ToolClick(QStringLiteral("save"));
     EXPECT_TRUE(ed->isSaved());
     EXPECT_TRUE(readFile(path).contains("N: Second\r\n"));
-    EXPECT_TRUE(listed("First"));
-    EXPECT_FALSE(listed("Second"));
+    EXPECT_TRUE(catalogueLists(QStringLiteral("First")));
+    EXPECT_FALSE(catalogueLists(QStringLiteral("Second")));
     EXPECT_EQ(doc->templateInfo().Name, QStringLiteral("First"));
 }
