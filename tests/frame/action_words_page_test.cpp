@@ -738,3 +738,31 @@ TEST_F(ActionWordsPageTest, ANameTheFileCannotCarryStopsSaveAndClose)
     }
     discard(ed);
 }
+
+// A hand-edited file with an action kind and an icon number the page does not know: shown with
+// the option selected before and no icon bordered, and written back as they were.
+TEST_F(ActionWordsPageTest, UnknownKindAndIconFromAFileAreKept)
+{
+    startFrame();
+    const QByteArray odd = "W: \"odd\" 2\r\n2 \".\" 0\r\n\"\"\r\n4 \"(\" 1\r\n\"a tip\"\r\nentry 9\r\n";
+    frmTemplate *ed = openWordsEditor("N: Odd\r\nX: odd\r\nD: ,.(\r\n" + odd);
+    ASSERT_NE(ed, nullptr);
+    TemplateActionsPage *p = pageOf(ed);
+    {
+        Prompts none;
+        clickRow(p->ActWordList, 1);
+        clickRow(p->DelimetersList, 1);   // a word list: its option is selected
+        clickRow(p->DelimetersList, 2);
+        EXPECT_TRUE(p->ShowList->Value());
+        EXPECT_EQ(p->ToolTipBox->Text(), QStringLiteral("a tip"));
+        clickRow(p->WordList, 1);
+        EXPECT_EQ(p->wlstName->Text(), QStringLiteral("entry"));
+        EXPECT_EQ(borderedIcon(p), 0);
+    }
+    const QByteArray read = readFile(ed->curFileName());
+    frame().ActiveBar_ToolClick(QStringLiteral("save"));
+    const QByteArray saved = readFile(ed->curFileName());
+    EXPECT_NE(saved, read);   // written in the editor's own layout
+    EXPECT_TRUE(saved.contains(odd)) << saved.toStdString();
+    discard(ed);
+}
