@@ -9,6 +9,7 @@
 #include "editor/colour_engine.h"
 #include "editor/mainwin.h"
 #include "platform/rich_text_box.h"
+#include "support/mainwin_test_access.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -25,7 +26,8 @@ void ColourEngineBench(benchmark::State &state)
     const QString path = scriptFile(caseSize(state));
     Mainwin &w = documentOf(path);
     const QString text = w.TextArea->textFromLine(0);
-    const ColourEngine engine(ColourRules::from(w.ColWords, w.Delimeters, w.CaseSensitive, w.Colours, true));
+    const TemplateModel &m = testAccess(w).templateModel();
+    const ColourEngine engine(ColourRules::from(m.ColWords, m.Delimeters, m.CaseSensitive, m.Colours, true));
     for (auto _ : state) {
         ColourEngine::TextResult r = engine.runText(text);
         benchmark::DoNotOptimize(r.switches.size());

@@ -7,6 +7,7 @@
 #include "editor/mainwin.h"
 #include "frame/backwin.h"
 #include "platform/rich_text_box.h"
+#include "support/mainwin_test_access.h"
 #include "platform/tools.h"
 
 #include <QApplication>
@@ -29,14 +30,14 @@ public:
         w.TextArea->onTextEdit = nullptr;
         w.TextArea->onChange = [&w] {
             if (!w.DontChange)
-                w.TextChanged();
+                qv::testAccess(w).TextChanged();
         };
     }
     ~RecorderOff()
     {
         m_w.TextArea->onTextEdit = m_edit;
         m_w.TextArea->onChange = m_change;
-        m_w.startUndoText();
+        qv::testAccess(m_w).startUndoText();
     }
 
 private:

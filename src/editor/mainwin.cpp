@@ -231,11 +231,6 @@ void Mainwin::resizeEvent(QResizeEvent *event)
     Form_Resize();
 }
 
-bool Mainwin::event(QEvent *event)
-{
-    return QWidget::event(event);
-}
-
 void Mainwin::closeLater()
 {
     QPointer<Mainwin> self(this);

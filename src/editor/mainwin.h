@@ -12,6 +12,7 @@
 #include "editor/colour_scan.h"
 #include "editor/document_window.h"
 #include "editor/find_text.h"
+#include "editor/line_colour.h"
 #include "editor/template_info.h"
 #include "editor/program_change.h"
 #include "editor/template_model.h"
@@ -32,12 +33,13 @@ namespace qv {
 class FrameServices;
 class RichTextBox;
 class StatusBar;
+class StatusPanel;
 class SubTimer;
 
-// The template model (Words, ColWords, Synonyms, HelpWords, CaseSensitive, TName, TVer,
-// TAuthor, TDate, TComments, UseFont, and the private TemplateFile, Colours, Delimeters,
-// RtfColourTable, ExecCommand, DefaultExt) comes from TemplateModel.
-class Mainwin : public QWidget, public DocumentWindow, public TemplateModel, public TemplateInfoSource {
+// The template model comes from TemplateModel; the fields other windows share are public
+// below, the rest (TemplateFile, Colours, Delimeters, RtfColourTable, ExecCommand,
+// DefaultExt, ...) is the window's own.
+class Mainwin : public QWidget, public DocumentWindow, private TemplateModel, public TemplateInfoSource {
     Q_OBJECT
 
 public:
@@ -59,6 +61,19 @@ public:
     TemplateInfo templateInfo() const override { return {TName, TVer, TDate, TAuthor, TComments}; }
 
     // ---- Public fields ----
+    // Of the template model.
+    using TemplateModel::CaseSensitive;
+    using TemplateModel::ColWords;
+    using TemplateModel::HelpWords;
+    using TemplateModel::Synonyms;
+    using TemplateModel::TAuthor;
+    using TemplateModel::TComments;
+    using TemplateModel::TDate;
+    using TemplateModel::TName;
+    using TemplateModel::TVer;
+    using TemplateModel::UseFont;
+    using TemplateModel::Words;
+    // Of the window.
     qsizetype ContextListTextStart = 0;
     QString CurFileName;
     QString CurSFileName;
@@ -76,12 +91,9 @@ public:
     bool TemplateChosen = false;
     bool SSaved = true;
 
-    // The text area; the window owns it.
+    // The text area; the window owns it. The completion list, the tool tip and the find
+    // dialog work in it for their owner window.
     RichTextBox *TextArea = nullptr;
-    // The frame's status bar while the window is attached to it.
-    qv::StatusBar *StatusBar = nullptr;
-    // Parks the latest text change for the undo recorder.
-    SubTimer *tmrWait = nullptr;
 
     // ---- Public operations ----
     void UpdateFont();
@@ -105,7 +117,8 @@ public:
     int ReplaceAll(const QString &What, const QString &RepWith, bool CaseSense, bool WholeWord);
     // The options of a search with this window's delimiters.
     FindOptions findOptions(bool CaseSense, bool WholeWord) const;
-    // DelimeterIn, IsDelimeter: see TemplateModel.
+    using TemplateModel::DelimeterIn;
+    using TemplateModel::IsDelimeter;
     // EnableButtons: see DocumentWindow.
     // Both return whether the set was written / loaded.
     bool SaveSynonyms(const QString &FileName);
@@ -127,36 +140,37 @@ public:
     // chooser returns for it ("" chooses nothing). False when no word stands at the caret.
     bool AddSynonym(const std::function<QString()> &chooseSynonym);
 
-    // The frame this window belongs to.
-    FrameServices &frame() const { return m_frame; }
     // Runs Form_Load once (the window is loaded on first use).
     void ensureLoaded();
-    bool isLoaded() const { return m_loaded; }
+    // The check of the word-wrap tool follows this.
+    bool isWordWrapped() const { return WordWrapOn; }
+    // Operations that yield hold the window busy: a close that arrives meanwhile waits until
+    // the last of them has ended, and commands that would change the text are refused.
+    bool isBusy() const { return BusyGuard::isBusy(colourContext.busy); }
 
-    // -- line colouring --
-
-    // -- caret and status panels --
-
-    // -- text-area events --
-
-    // -- editing keys and completion --
-    void TextArea_KeyDown(int &KeyCode, int Shift);
-    void TextArea_KeyPress(int &KeyAscii);
-    void TextArea_KeyUp(int &KeyCode, int Shift);
-    // The caret is still inside the word being completed / the area the shown tip describes.
+    // For the completion list of this window.
+    // The caret is still inside the word being completed.
     bool StillInContextWord() const;
-    bool StillInToolTip() const;
-    // Close the completion list or the tool tip when they serve this window (harmless when
-    // they are not open); each clears its shown flag.
-    void closeContextList();
-    void closeToolTip();
     // Completions and un-indents change the document as typing does: it becomes unsaved.
     void markEditedByKeys();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    // The text area's Esc (key preview) and the files dragged onto it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Tests reach the window-private part through this one class (tests/support).
+    friend class MainwinTestAccess;
+
     // ---- Window-private part ----
-    // Fields and operations that only the window's own parts (the files above and the
-    // editor's helpers that serve one window) use. They stay accessible in C++ because those
-    // parts live in classes and files of their own.
+    // Fields and operations that only the window's own source files (mainwin*.cpp) use.
+
+    // The frame's status bar while the window is attached to it.
+    qv::StatusBar *StatusBar = nullptr;
+    // Parks the latest text change for the undo recorder.
+    SubTimer *tmrWait = nullptr;
 
     // Fields
     QStringList WordListArr;
@@ -177,12 +191,7 @@ public:
     bool WordWrapOn = false;
     bool CharTyped = false;
     int BaseColourCount = 0;
-    Collection<quint32> NewColours;
     int UndoMode = 0;
-    qsizetype SavedSelStart = 0;
-    qsizetype SavedSelLength = 0;
-    int SavedVScroll = 0;
-    int SavedHScroll = 0;
     bool Overtype = false;
     bool OvertypeSel = false;
 
@@ -190,15 +199,14 @@ public:
     ColourScanContext colourContext;
 
     // Operations
+    // The frame this window belongs to.
+    FrameServices &frame() const { return m_frame; }
     void DisableButtons();
     void ShowTemplateName();
     // 2 stops display and input of the text area keeping selection and scroll (and yields
     // once); 1 resumes.
     void Freeze(int mode);
 
-    // Operations that yield hold the window busy: a close that arrives meanwhile waits until
-    // the last of them has ended, and commands that would change the text are refused.
-    bool isBusy() const { return BusyGuard::isBusy(colourContext.busy); }
     class BusyScope {
     public:
         explicit BusyScope(Mainwin &win);
@@ -225,6 +233,11 @@ public:
     void ClearLineColour(qsizetype LineNumber);
     // The whole-document pass from a line (0-based) on, for a span without an end on it.
     void ColourScanFromLine(qsizetype line);
+    // The line pass on the text of one or more lines, each ending in '\n'. Long fragments
+    // show progress in the status bar and can be cancelled with Esc.
+    LineColourResult ColourLine(const QString &fragment, bool showProgress);
+    // Paints lines from firstLine on under the program's own change of the text area.
+    void paintLinesFrom(qsizetype firstLine, std::vector<std::vector<quint32>> &lines);
 
     // -- caret and status panels --
     qsizetype CurrentLine();
@@ -238,6 +251,9 @@ public:
     void StatusBar_MouseUp(int Button, int Shift, double x, double y);
     void attachStatusBarEvents();
     void chooseTemplateFromPanel();
+    // The "Template" panel, when this window is the frame's active child (every document
+    // window hears the bar's mouse; only the active one acts).
+    StatusPanel *templatePanelIfActive();
     QPointer<QObject> m_hookedStatusBar;
 
     // -- text-area events --
@@ -281,6 +297,15 @@ public:
     void startUndoText();
 
     // -- editing keys and completion --
+    void TextArea_KeyDown(int &KeyCode, int Shift);
+    void TextArea_KeyPress(int &KeyAscii);
+    void TextArea_KeyUp(int &KeyCode, int Shift);
+    // The caret is still inside the area the shown tip describes.
+    bool StillInToolTip() const;
+    // Close the completion list or the tool tip when they serve this window (harmless when
+    // they are not open); each clears its shown flag.
+    void closeContextList();
+    void closeToolTip();
     int FindListMatch(const QString &Prefix, const QStringList &List, int Count) const;
     int CountDelimeters(const QString &Text) const;
     // The action word that ends Text, directly or through a synonym; nullptr when none.
@@ -297,14 +322,6 @@ public:
     // Connects the text area's key events to the key handlers (the constructor does).
     void connectEditingKeys();
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    bool event(QEvent *event) override;
-    // The text area's Esc (key preview) and the files dragged onto it.
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
     void setCaption(const QString &text);
     // The whole-document pass, from a line (0-based) on.
     void colourPass(bool forceColours, qsizetype fromLine);
@@ -317,7 +334,6 @@ private:
     // A close came in while the window was busy; it is carried out when the window is idle.
     bool m_closeDeferred = false;
     bool m_loaded = false;
-    bool m_active = false;
     // The whole-document pass's write of the colours, between its begin and end.
     std::optional<ProgramChange> m_scanChange;
     // How the script was stored, so that it is written back the same way (new scripts: UTF-8

@@ -56,15 +56,7 @@ void Mainwin::Freeze(int mode)
         return;
     // Typed keys wait in the queue through the yield instead of hitting the disabled text
     // area, so nothing typed during a line's colouring is lost.
-    QPointer<Mainwin> self(this);
     qv::Freeze(*TextArea, mode, colourContext.freeze, YieldMode::KeepInput);
-    if (!self)
-        return;
-    const FreezeState &f = colourContext.freeze;
-    SavedSelStart = f.SavedSelStart;
-    SavedSelLength = f.SavedSelLength;
-    SavedVScroll = f.SavedVScroll;
-    SavedHScroll = f.SavedHScroll;
 }
 
 } // namespace qv

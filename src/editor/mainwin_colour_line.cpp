@@ -22,60 +22,53 @@ namespace qv {
 
 namespace {
 
-QString progressText(qsizetype pos, qsizetype length)
-{
-    const long p = length > 0 ? std::lround(double(pos) / double(length) * 100.0) : 0;
-    const QString num = p == 0 ? QString() : QString::number(p);
-    return QStringLiteral("Syntax Highlighting... [") + num + QStringLiteral("% done]  (Esc to cancel)");
-}
-
-DelimiterSet lineDelimiters(const Mainwin &w)
+DelimiterSet lineDelimiters(const Collection<QString> &delimeters)
 {
     DelimiterSet set;
-    for (const QString &d : w.Delimeters)
+    for (const QString &d : delimeters)
         if (!d.isEmpty())
             set.add(d.at(0));
     return set;
 }
 
-// The line pass on the text of one or more lines, each ending in '\n'. Long fragments show
-// progress in the status bar and can be cancelled with Esc.
-LineColourResult ColourLine(Mainwin &w, const QString &fragment, bool showProgress)
+} // namespace
+
+LineColourResult Mainwin::ColourLine(const QString &fragment, bool showProgress)
 {
     if (fragment.isEmpty())
         return {};
-    const DelimiterSet delims = lineDelimiters(w);
+    const DelimiterSet delims = lineDelimiters(Delimeters);
     LineColourInput in;
-    in.colWords = &w.ColWords;
-    in.words = &w.Words;
+    in.colWords = &ColWords;
+    in.words = &Words;
     in.delimiters = &delims;
-    in.caseSensitive = w.CaseSensitive;
+    in.caseSensitive = CaseSensitive;
     in.reducedColours = settings().ReducedColours;
     LineColourer colourer(in);
 
     if (!showProgress)
-        return colourer.colour(fragment, w.Synonyms);
+        return colourer.colour(fragment, Synonyms);
 
     // Long fragments show progress and can be cancelled with Esc.
-    QPointer<Mainwin> self(&w);
-    if (w.StatusBar)
-        w.StatusBar->setSimpleText(QStringLiteral("Syntax Highlighting... [0% done]  (Esc to cancel)"));
+    QPointer<Mainwin> self(this);
+    if (StatusBar)
+        StatusBar->setSimpleText(QStringLiteral("Syntax Highlighting... [0% done]  (Esc to cancel)"));
     yieldEvents(YieldMode::All);
     if (!self)
         return {};
-    w.HighlightRunning = true;
-    if (w.StatusBar)
-        w.StatusBar->setStyle(BarStyle::Simple);
+    HighlightRunning = true;
+    if (StatusBar)
+        StatusBar->setStyle(BarStyle::Simple);
 
     QElapsedTimer shown;
     shown.start();
     const LineColourResult res = colourer.colour(
-        fragment, w.Synonyms, [&](qsizetype pos, qsizetype length) {
+        fragment, Synonyms, [&](qsizetype pos, qsizetype length) {
             yieldEvents(YieldMode::All);
-            if (!self || !w.HighlightRunning)
+            if (!self || !HighlightRunning)
                 return false;
-            if (shown.elapsed() >= 50 && w.StatusBar) {
-                w.StatusBar->setSimpleText(progressText(pos, length));
+            if (shown.elapsed() >= 50 && StatusBar) {
+                StatusBar->setSimpleText(progressText(pos, length));
                 shown.restart();
             }
             return true;
@@ -84,18 +77,16 @@ LineColourResult ColourLine(Mainwin &w, const QString &fragment, bool showProgre
         return {};
     if (!res.complete)
         return res; // the whole-document pass that follows takes the display over
-    if (w.StatusBar) {
-        w.StatusBar->setStyle(BarStyle::Normal);
-        w.StatusBar->setSimpleText(QString());
+    if (StatusBar) {
+        StatusBar->setStyle(BarStyle::Normal);
+        StatusBar->setSimpleText(QString());
     }
-    w.HighlightRunning = false;
+    HighlightRunning = false;
     return res;
 }
 
-// Paints lines from firstLine on under the program's own change of the text area.
-void paintLinesFrom(Mainwin &w, qsizetype firstLine, std::vector<std::vector<quint32>> &lines)
+void Mainwin::paintLinesFrom(qsizetype firstLine, std::vector<std::vector<quint32>> &lines)
 {
-    RichTextBox *TextArea = w.TextArea;
     // What follows the painted lines and had the old colour of their last line break took its
     // colour from there; it follows the new colour, up to its first change of colour.
     const qsizetype count = textlines::lineCount(*TextArea);
@@ -103,7 +94,7 @@ void paintLinesFrom(Mainwin &w, qsizetype firstLine, std::vector<std::vector<qui
     const quint32 oldEnd = textlines::lineColours(*TextArea, lastLine).back();
     const quint32 newEnd = lines.back().back();
 
-    ProgramChange change(w.DontChange, w.UndoMode);
+    ProgramChange change(DontChange, UndoMode);
     for (std::size_t i = 0; i < lines.size(); ++i)
         textlines::setLineColours(*TextArea, firstLine + qsizetype(i), lines[i]);
     if (newEnd == oldEnd)
@@ -123,8 +114,6 @@ void paintLinesFrom(Mainwin &w, qsizetype firstLine, std::vector<std::vector<qui
             break;
     }
 }
-
-} // namespace
 
 void Mainwin::ColourLines(qsizetype FromLine, qsizetype ToLine)
 {
@@ -163,7 +152,7 @@ void Mainwin::ColourLines(qsizetype FromLine, qsizetype ToLine)
     }
     const bool progress = textlines::rtfLengthOfLines(*TextArea, first, last) > 300;
     const int revision = TextArea->textDocument().revision();
-    const LineColourResult res = ColourLine(*this, fragment, progress);
+    const LineColourResult res = ColourLine(fragment, progress);
     if (!self)
         return;
     if (!res.complete) {
@@ -213,7 +202,7 @@ void Mainwin::ColourLines(qsizetype FromLine, qsizetype ToLine)
         }
         lines.push_back(std::move(cols));
     }
-    paintLinesFrom(*this, first, lines);
+    paintLinesFrom(first, lines);
 
     Freeze(1);
     TextArea->setFocus();
@@ -238,7 +227,7 @@ void Mainwin::ClearLineColour(qsizetype LineNumber)
     const qsizetype width = textlines::lineText(*TextArea, line).size() + 1;
     std::vector<std::vector<quint32>> lines{
         std::vector<quint32>(std::size_t(width), textlines::defaultColour(*TextArea))};
-    paintLinesFrom(*this, line, lines);
+    paintLinesFrom(line, lines);
     Freeze(1);
 }
 

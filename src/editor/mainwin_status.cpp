@@ -109,20 +109,16 @@ void Mainwin::attachStatusBarEvents()
             [this](int b, int s, double x, double y, const QString &) { StatusBar_MouseUp(b, s, x, y); });
 }
 
-namespace {
-// The "Template" panel, when this window is the frame's active child (every document window
-// hears the bar's mouse; only the active one acts).
-StatusPanel *templatePanelIfActive(Mainwin &w)
+StatusPanel *Mainwin::templatePanelIfActive()
 {
-    if (!w.StatusBar || w.frame().activeChild() != static_cast<DocumentWindow *>(&w))
+    if (!StatusBar || m_frame.activeChild() != static_cast<DocumentWindow *>(this))
         return nullptr;
-    return w.StatusBar->panel(QStringLiteral("Template"));
+    return StatusBar->panel(QStringLiteral("Template"));
 }
-} // namespace
 
 void Mainwin::StatusBar_MouseMove(int, int, double x, double y)
 {
-    StatusPanel *p = templatePanelIfActive(*this);
+    StatusPanel *p = templatePanelIfActive();
     if (!p)
         return;
     const bool outside = x < p->Left() || x > p->Left() + p->Width() || y < 0 || y > StatusBar->Height();
@@ -141,7 +137,7 @@ void Mainwin::StatusBar_MouseMove(int, int, double x, double y)
 
 void Mainwin::StatusBar_MouseDown(int, int, double x, double)
 {
-    StatusPanel *p = templatePanelIfActive(*this);
+    StatusPanel *p = templatePanelIfActive();
     if (!p || x < p->Left() || x > p->Left() + p->Width())
         return;
     p->setBevel(PanelBevel::Inset);
@@ -150,7 +146,7 @@ void Mainwin::StatusBar_MouseDown(int, int, double x, double)
 
 void Mainwin::StatusBar_MouseUp(int, int, double x, double)
 {
-    StatusPanel *p = templatePanelIfActive(*this);
+    StatusPanel *p = templatePanelIfActive();
     if (!p || x < p->Left() || x > p->Left() + p->Width())
         return;
     QPointer<Mainwin> self(this);

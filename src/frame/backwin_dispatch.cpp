@@ -156,7 +156,7 @@ const std::vector<BackWin::ToolCommand> &BackWin::toolCommands()
         {ToolName::WordWrap, false, true, false,
          [](BackWin &f, Doc d, const QString &n) {
              Tool *tool = f.tools().tool(n);
-             const bool on = tool ? !tool->Checked() : !d->WordWrapOn;
+             const bool on = tool ? !tool->Checked() : !d->isWordWrapped();
              if (tool)
                  tool->setChecked(on);
              d->WordWrap(on);

@@ -2,6 +2,7 @@
 
 #include "editor/completion_icons.h"
 #include "editing_window.h"
+#include "support/mainwin_test_access.h"
 
 #include <QLabel>
 #include <QScrollBar>
@@ -28,7 +29,7 @@ TEST_F(CompletionTest, TriggerOpensListWithWordsAndIconsUnderTheCaret)
     // One line below the caret, and the keyboard is still in the document.
     const QRect c = caretOnScreen(*win->TextArea);
     const ContextList &list = ContextList::instance();
-    EXPECT_NEAR(list.y(), c.top() + QFontMetrics(win->KeysMeasureFont).height(), 2);
+    EXPECT_NEAR(list.y(), c.top() + QFontMetrics(qv::testAccess(*win).KeysMeasureFont()).height(), 2);
     EXPECT_NEAR(list.x() + list.textOffset(), c.left(), 2);
     EXPECT_EQ(QApplication::focusWidget(), win->TextArea->widget());
     EXPECT_FALSE(list.isActiveWindow());
@@ -103,7 +104,7 @@ TEST_F(CompletionTest, CompletionReplacesTheRestOfTheWordAndNothingWhenUnmatched
     setText(QStringLiteral("document.titl;end"));
     setCaret(11);
     int up = 0;
-    win->TextArea_KeyUp(up, 0); // the list re-matches at the next key release
+    qv::testAccess(*win).TextArea_KeyUp(up, 0); // the list re-matches at the next key release
     EXPECT_EQ(selectedRow(), QStringLiteral("title"));
     key(Qt::Key_Tab);
     EXPECT_EQ(text(), QStringLiteral("document.title;end"));
@@ -256,13 +257,13 @@ TEST_F(CompletionTest, TipOpensAtTheWordAndTypingGoesOn)
     frmToolTip &tip = frmToolTip::instance();
     EXPECT_EQ(tip.tipTextCaption(), QStringLiteral("alert(message, title)"));
     EXPECT_EQ(tip.tipText()->textFormat(), Qt::PlainText);
-    EXPECT_EQ(tip.tipText()->font().family(), win->KeysMeasureFont.family());
+    EXPECT_EQ(tip.tipText()->font().family(), qv::testAccess(*win).KeysMeasureFont().family());
     EXPECT_EQ(tip.size(), tip.tipText()->size() + QSize(10, 5));
     EXPECT_EQ(win->InTipTextStart, 4);
     EXPECT_EQ(win->TipTextWord, QStringLiteral("alert"));
 
     const QRect c = caretOnScreen(*win->TextArea);
-    const QFontMetrics fm(win->KeysMeasureFont);
+    const QFontMetrics fm(qv::testAccess(*win).KeysMeasureFont());
     EXPECT_NEAR(tip.x(), c.left() - fm.horizontalAdvance(QStringLiteral("alert(")), 2);
     EXPECT_NEAR(tip.y(), c.top() + fm.height(), 2);
 

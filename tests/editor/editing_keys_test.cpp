@@ -2,6 +2,7 @@
 
 #include "editing_window.h"
 #include "platform/status_bar.h"
+#include "support/mainwin_test_access.h"
 
 using namespace qv;
 using qvtest::EditingWindowTest;
@@ -96,12 +97,12 @@ TEST_F(EditingKeysTest, OvertypeKeys)
     bar.addPanel(QStringLiteral("p4"));
     bar.addPanel(QStringLiteral("p5"));
     bar.addPanel(QStringLiteral("Ins"));
-    win->StatusBar = &bar;
+    qv::testAccess(*win).StatusBar() = &bar;
 
     setText(QStringLiteral("abcd\r\nef"));
     setCaret(2);
     key(Qt::Key_Insert);
-    EXPECT_TRUE(win->Overtype);
+    EXPECT_TRUE(qv::testAccess(*win).Overtype());
     EXPECT_TRUE(bar.panel(6)->isEnabled());
     EXPECT_EQ(selLength(), 1); // the one-character overtype caret
 
@@ -110,7 +111,7 @@ TEST_F(EditingKeysTest, OvertypeKeys)
     key(Qt::Key_Left, Qt::ShiftModifier);
     key(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(caret(), 0);
-    EXPECT_TRUE(win->OvertypeSel);
+    EXPECT_TRUE(qv::testAccess(*win).OvertypeSel());
     key(Qt::Key_Left, Qt::ShiftModifier); // nothing left of the start
     EXPECT_EQ(caret(), 0);
     key(Qt::Key_Right, Qt::ShiftModifier);
@@ -119,7 +120,7 @@ TEST_F(EditingKeysTest, OvertypeKeys)
 
     // Backspace deletes the character before the overtype caret; a line break goes whole.
     setCaret(3, 1);
-    win->OvertypeSel = false;
+    qv::testAccess(*win).OvertypeSel() = false;
     key(Qt::Key_Backspace);
     EXPECT_EQ(text(), QStringLiteral("abd\r\nef"));
     setCaret(5, 1);
@@ -145,7 +146,7 @@ TEST_F(EditingKeysTest, OvertypeKeys)
     setText(QStringLiteral("ab\r\ncd"));
     key(Qt::Key_Insert);
     key(Qt::Key_Insert);
-    EXPECT_TRUE(win->Overtype);
+    EXPECT_TRUE(qv::testAccess(*win).Overtype());
     setCaret(2);
     key(Qt::Key_Insert);
     key(Qt::Key_Insert);
@@ -155,7 +156,7 @@ TEST_F(EditingKeysTest, OvertypeKeys)
     EXPECT_EQ(text(), QStringLiteral("a\r\nb\r\ncd"));
 
     key(Qt::Key_Insert);
-    EXPECT_FALSE(win->Overtype);
+    EXPECT_FALSE(qv::testAccess(*win).Overtype());
     EXPECT_FALSE(bar.panel(6)->isEnabled());
     EXPECT_EQ(selLength(), 0);
 }
@@ -176,7 +177,7 @@ TEST_F(EditingKeysTest, ClipboardShortcutsGoToTheDispatcher)
 
 TEST_F(EditingKeysTest, EscStopsAColouringPass)
 {
-    win->HighlightRunning = true;
+    qv::testAccess(*win).HighlightRunning() = true;
     key(Qt::Key_Escape);
-    EXPECT_FALSE(win->HighlightRunning);
+    EXPECT_FALSE(qv::testAccess(*win).HighlightRunning());
 }

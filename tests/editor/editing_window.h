@@ -8,6 +8,7 @@
 #include "platform/rich_text_box.h"
 #include "editor/tool_tip.h"
 #include "platform/list_view.h"
+#include "support/mainwin_test_access.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
@@ -32,8 +33,8 @@ public:
     }
     void TearDown() override
     {
-        win->closeContextList();
-        win->closeToolTip();
+        qv::testAccess(*win).closeContextList();
+        qv::testAccess(*win).closeToolTip();
         delete win;
     }
 

@@ -13,6 +13,7 @@
 #include "platform/msg_box.h"
 #include "platform/rich_text_box.h"
 #include "support/test_paths.h"
+#include "support/mainwin_test_access.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,13 +157,13 @@ TEST_P(GoldenColour, WholeDocumentAndLineByLineMatchTheReference)
     // The same text put in without colour, then coloured one line at a time from the top.
     auto lines = openColoured(script, def);
     {
-        ProgramChange change(lines->DontChange, lines->UndoMode);
+        ProgramChange change(qv::testAccess(*lines).DontChange(), qv::testAccess(*lines).UndoMode());
         const QString text = lines->TextArea->Text();
         lines->TextArea->setText(QString());
         lines->TextArea->setText(text);
     }
     for (qsizetype l = 1; l <= lines->TextArea->lineCount(); ++l)
-        lines->ColourLines(l, l);
+        qv::testAccess(*lines).ColourLines(l, l);
     const QStringList lineRuns = runsOfAll(*lines->TextArea);
     ASSERT_EQ(lineRuns.size(), expected.size());
     for (qsizetype l = 0; l < expected.size(); ++l) {

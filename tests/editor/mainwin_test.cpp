@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "support/file_size_limit.h"
+#include "support/mainwin_test_access.h"
 #include <unistd.h>
 
 using namespace qv;
@@ -80,7 +81,7 @@ TEST_F(MainwinTest, NewWindowIsUntitledSavedAndClosesWithoutPrompt)
     EXPECT_EQ(w->caption(), "Untitled");
     EXPECT_TRUE(w->Saved);
     EXPECT_TRUE(w->SSaved);
-    EXPECT_EQ(w->LineCount, 1);
+    EXPECT_EQ(qv::testAccess(*w).LineCount(), 1);
     ScriptedMsgBox box;
     EXPECT_TRUE(w->close());
     EXPECT_TRUE(box.calls().empty());
@@ -176,13 +177,13 @@ TEST_F(MainwinTest, ControlTextUsesCrLfAndEmptyFileHasOneLine)
     Mainwin *w = newWindow();
     w->OpenFile(path("lf.txt"));
     EXPECT_EQ(w->TextArea->Text(), "a\r\nb\r\nc");
-    EXPECT_EQ(w->LineCount, 3);
+    EXPECT_EQ(qv::testAccess(*w).LineCount(), 3);
 
     writeBytes(path("empty.txt"), "");
     Mainwin *e = newWindow();
     e->OpenFile(path("empty.txt"));
     EXPECT_EQ(e->TextArea->Text(), "");
-    EXPECT_EQ(e->LineCount, 1);
+    EXPECT_EQ(qv::testAccess(*e).LineCount(), 1);
 }
 
 TEST_F(MainwinTest, TypedTextIsSavedWithTheScriptsOwnLineEnds)
@@ -337,7 +338,7 @@ TEST_F(MainwinTest, FileInfoRecordAtClose)
             w->OpenFile(file);
         w->CurSFileName = c.synonyms;
         w->TemplateChosen = c.chosen;
-        w->TemplateFile = c.templateFile;
+        qv::testAccess(*w).templateModel().TemplateFile = c.templateFile;
         ScriptedMsgBox box;
         ASSERT_TRUE(w->close());
         ASSERT_EQ(fileInfos().count(), 1);
@@ -445,7 +446,7 @@ TEST_F(MainwinTest, EnableButtonsFollowsTheDocument)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         w->TName = c.name;
-        w->ExecCommand = c.exec;
+        qv::testAccess(*w).templateModel().ExecCommand = c.exec;
         w->UseFont = c.font;
         w->EnableButtons();
         EXPECT_EQ(t.isEnabled("GenPrev"), c.genPrev);
@@ -486,14 +487,14 @@ TEST_F(MainwinTest, WordWrapAndEscape)
 {
     Mainwin *w = newWindow();
     w->WordWrap(true);
-    EXPECT_TRUE(w->WordWrapOn);
+    EXPECT_TRUE(w->isWordWrapped());
     EXPECT_TRUE(w->TextArea->wordWrap());
     w->WordWrap(false);
     EXPECT_FALSE(w->TextArea->wordWrap());
 
-    w->HighlightRunning = true;
+    qv::testAccess(*w).HighlightRunning() = true;
     QTest::keyClick(w->TextArea->widget(), Qt::Key_Escape);
-    EXPECT_FALSE(w->HighlightRunning);
+    EXPECT_FALSE(qv::testAccess(*w).HighlightRunning());
 }
 
 TEST_F(MainwinTest, UpdateFontAppliesTheKindsFontAndKeepsTextAndSavedState)
@@ -529,7 +530,7 @@ TEST_F(MainwinTest, OpenedScriptIsColouredByItsTemplate)
     windows << w;
     ASSERT_TRUE(w->SetTemplate(path("t.def"), true));
     EXPECT_EQ(w->ColWords.count(), 1);
-    EXPECT_EQ(w->Colours.count(), 1);
+    EXPECT_EQ(qv::testAccess(*w).templateModel().Colours.count(), 1);
     w->OpenFile(path("s.tst"));
     const QString text = w->TextArea->Text();
     auto colourAt = [&](qsizetype pos) {

@@ -4,6 +4,7 @@
 #include "editing_window.h"
 #include "editor/program_change.h"
 #include "editor/yield.h"
+#include "support/mainwin_test_access.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -57,23 +58,23 @@ TEST_F(ProgramChangeWindowTest, WindowEditsInsideAProgramChangeKeepItsFlags)
     } cases[] = {
         {"OpenFile", [&] { win->OpenFile(script); }},
         {"UpdateFont", [&] { win->UpdateFont(); }},
-        {"ColourLines", [&] { win->ColourLines(1, 1); }},
-        {"ClearLineColour", [&] { win->ClearLineColour(1); }},
+        {"ColourLines", [&] { qv::testAccess(*win).ColourLines(1, 1); }},
+        {"ClearLineColour", [&] { qv::testAccess(*win).ClearLineColour(1); }},
         {"ColourScan", [&] { win->ColourScan(true); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        win->UndoMode = 1;
+        qv::testAccess(*win).UndoMode() = 1;
         {
-            ProgramChange outer(win->DontChange, win->UndoMode);
+            ProgramChange outer(qv::testAccess(*win).DontChange(), qv::testAccess(*win).UndoMode());
             c.run();
             EXPECT_TRUE(win->DontChange);
-            EXPECT_EQ(win->UndoMode, 2);
+            EXPECT_EQ(qv::testAccess(*win).UndoMode(), 2);
         }
         EXPECT_FALSE(win->DontChange);
-        EXPECT_EQ(win->UndoMode, 1);
+        EXPECT_EQ(qv::testAccess(*win).UndoMode(), 1);
     }
-    win->UndoMode = 0;
+    qv::testAccess(*win).UndoMode() = 0;
 }
 
 // A window deleted while its whole-document pass yields: the pass stops without reading or
@@ -91,18 +92,19 @@ TEST(ColourScanGoneTest, AWindowDeletedInsideThePassYieldIsLeftAlone)
     w.StartWord = QStringLiteral("if");
     w.Colour = 1;
     w.IncludeWord = true;
-    w.addTo(win->ColWords);
-    win->Colours.add(0x0000FF);
+    TemplateModel &m = qv::testAccess(*win).templateModel();
+    w.addTo(m.ColWords);
+    m.Colours.add(0x0000FF);
     for (const char *d : {" ", "\r", "\n"})
-        win->Delimeters.add(QString::fromLatin1(d));
+        m.Delimeters.add(QString::fromLatin1(d));
     QString text;
     while (text.size() < 64 * 1024)
         text += QStringLiteral("if x then y\r\n");
     {
-        ProgramChange change(win->DontChange, win->UndoMode);
+        ProgramChange change(qv::testAccess(*win).DontChange(), qv::testAccess(*win).UndoMode());
         win->TextArea->setText(text);
     }
-    win->colourContext.yieldIntervalMs = 0;
+    qv::testAccess(*win).colourContext().yieldIntervalMs = 0;
 
     int yields = 0;
     int yieldsAfterDelete = 0;

@@ -7,6 +7,7 @@
 #include "fake_frame.h"
 #include "platform/rich_text_box.h"
 #include "template_words.h"
+#include "support/mainwin_test_access.h"
 
 #include <memory>
 
@@ -24,9 +25,9 @@ inline std::unique_ptr<qv::Mainwin> openDocumentWindow(FakeFrame &frame)
 // Program text, not an edit: no change handling, no undo entry.
 inline void loadAsFromFile(qv::Mainwin &w, const QString &text)
 {
-    qv::ProgramChange change(w.DontChange, w.UndoMode);
+    qv::ProgramChange change(qv::testAccess(w).DontChange(), qv::testAccess(w).UndoMode());
     w.TextArea->setText(text);
-    w.LineCount = w.TextArea->lineCount();
+    qv::testAccess(w).LineCount() = w.TextArea->lineCount();
 }
 
 } // namespace qvtest

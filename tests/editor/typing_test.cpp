@@ -9,6 +9,7 @@
 #include "platform/rich_text_box.h"
 #include "platform/status_bar.h"
 #include "typing_fixture.h"
+#include "support/mainwin_test_access.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -51,17 +52,18 @@ protected:
 
     void loadTemplate()
     {
-        Mainwin &w = *win;
-        colourWord("dim", 0, 1, true).addTo(w.ColWords);
-        colourWord("'", 1, 2, true).addTo(w.ColWords);
-        colourWord("begin", 2, 3, true, "end").addTo(w.ColWords);
-        actionWord("As", 3).addTo(w.Words);
-        actionWord("Integer", 1).addTo(w.Words);
-        w.Colours.add(kRed);
-        w.Colours.add(kGreen);
-        w.Colours.add(kBlue);
+        // A small template in memory, as a .def file would fill the model.
+        TemplateModel &m = qv::testAccess(*win).templateModel();
+        colourWord("dim", 0, 1, true).addTo(m.ColWords);
+        colourWord("'", 1, 2, true).addTo(m.ColWords);
+        colourWord("begin", 2, 3, true, "end").addTo(m.ColWords);
+        actionWord("As", 3).addTo(m.Words);
+        actionWord("Integer", 1).addTo(m.Words);
+        m.Colours.add(kRed);
+        m.Colours.add(kGreen);
+        m.Colours.add(kBlue);
         for (const char *d : {" ", "\r", "\n", "'", "(", ")", ",", "="})
-            w.Delimeters.add(QString::fromLatin1(d));
+            m.Delimeters.add(QString::fromLatin1(d));
     }
 
     // The document as a file would bring it: program text, nothing pending, caret at start.
@@ -69,8 +71,8 @@ protected:
     {
         Mainwin &w = *win;
         qvtest::loadAsFromFile(w, text);
-        w.PendingLine = 0;
-        w.LastSelLength = 0;
+        qv::testAccess(w).PendingLine() = 0;
+        qv::testAccess(w).LastSelLength() = 0;
         w.TextArea->setSelStart(0);
     }
 
@@ -114,12 +116,12 @@ TEST_F(Typing, ColouredWordAppearsOnceCaretLeavesLine)
     setText("\n\n");
     type("dim x");
     EXPECT_EQ(paint(1), ".....") << "the edited line shows without colour";
-    EXPECT_EQ(win->PendingLine, 1);
+    EXPECT_EQ(qv::testAccess(*win).PendingLine(), 1);
     EXPECT_EQ(panel("CoOrds"), "(Line 1, Col 5)");
 
     press(Qt::Key_Down);
     EXPECT_EQ(paint(1), "rrr..");
-    EXPECT_EQ(win->PendingLine, 0);
+    EXPECT_EQ(qv::testAccess(*win).PendingLine(), 0);
     EXPECT_EQ(panel("CoOrds"), "(Line 2, Col 0)");
 
     press(Qt::Key_Down); // nothing pending: nothing changes
@@ -137,7 +139,7 @@ TEST_F(Typing, EnterColoursEditedLineAtOnceAndNextEditStripsNewLine)
     EXPECT_EQ(panel("CoOrds"), "(Line 2, Col 0)");
     type("dim b");
     EXPECT_EQ(paint(2), ".....");
-    EXPECT_EQ(win->PendingLine, 2);
+    EXPECT_EQ(qv::testAccess(*win).PendingLine(), 2);
     EXPECT_EQ(paint(1), "rrr..") << "the line above keeps its colours";
 }
 
@@ -184,7 +186,7 @@ TEST_F(Typing, SelectionSpanningLinesReplacedByPasteIsColouredAtOnce)
     EXPECT_EQ(ta().Text(), "a\r\ndim 1\r\ndim 2\r\nd");
     EXPECT_EQ(paint(2), "rrr..");
     EXPECT_EQ(paint(3), "rrr..");
-    EXPECT_EQ(win->PendingLine, 0);
+    EXPECT_EQ(qv::testAccess(*win).PendingLine(), 0);
 }
 
 TEST_F(Typing, TypingOverWordRecoloursLineAtOnce)
@@ -194,7 +196,7 @@ TEST_F(Typing, TypingOverWordRecoloursLineAtOnce)
     press(Qt::Key_Right, Qt::ShiftModifier);
     type("dim");
     // The first character replaced a selection: recoloured at once; the rest strips it.
-    EXPECT_EQ(win->PendingLine, 1);
+    EXPECT_EQ(qv::testAccess(*win).PendingLine(), 1);
     press(Qt::Key_Down);
     EXPECT_EQ(paint(1), "..rrr.rrr");
 }
@@ -203,13 +205,13 @@ TEST_F(Typing, TypingOverLinesThatShrinkTheDocumentStripsCaretLine)
 {
     setText("dim a\ndim b\ndim c\ndim d");
     for (qsizetype l = 1; l <= 4; ++l)
-        win->ColourLines(l, l);
+        qv::testAccess(*win).ColourLines(l, l);
     caretTo(1, 0);
     press(Qt::Key_Down, Qt::ShiftModifier);
     press(Qt::Key_Down, Qt::ShiftModifier);
     type("x");
     EXPECT_EQ(ta().Text(), "xdim c\r\ndim d");
-    EXPECT_EQ(win->PendingLine, 1);
+    EXPECT_EQ(qv::testAccess(*win).PendingLine(), 1);
     EXPECT_EQ(paint(1), "......");
     EXPECT_EQ(panel("DocSize"), "2 Lines");
 }
@@ -219,25 +221,25 @@ TEST_F(Typing, ClickingAwayFromEditedLineRecolours)
     setText("one\ntwo\n\nfour");
     caretTo(3, 0);
     type("dim");
-    ASSERT_EQ(win->PendingLine, 3);
-    ASSERT_TRUE(win->CharTyped);
+    ASSERT_EQ(qv::testAccess(*win).PendingLine(), 3);
+    ASSERT_TRUE(qv::testAccess(*win).CharTyped());
     const QRect r = ta().positionRect(ta().lineStart(0));
     QTest::mouseClick(ta().viewport(), Qt::LeftButton, Qt::NoModifier, r.center() + QPoint(2, 0));
     QApplication::processEvents();
-    EXPECT_FALSE(win->CharTyped) << "a mouse press clears CharTyped";
+    EXPECT_FALSE(qv::testAccess(*win).CharTyped()) << "a mouse press clears CharTyped";
     EXPECT_EQ(panel("CoOrds").left(8), "(Line 1,");
-    EXPECT_EQ(win->PendingLine, 0);
+    EXPECT_EQ(qv::testAccess(*win).PendingLine(), 0);
     EXPECT_EQ(paint(3), "rrr");
 }
 
 TEST_F(Typing, BackspaceJoiningLinesMakesJoinedLinePending)
 {
     setText("dim a\ndim b");
-    win->ColourLines(1, 2);
+    qv::testAccess(*win).ColourLines(1, 2);
     caretTo(2, 0);
     press(Qt::Key_Backspace);
     EXPECT_EQ(ta().Text(), "dim adim b");
-    EXPECT_EQ(win->PendingLine, 1);
+    EXPECT_EQ(qv::testAccess(*win).PendingLine(), 1);
     EXPECT_EQ(paint(1), "..........");
     EXPECT_EQ(panel("DocSize"), "1 Line");
 }
@@ -250,7 +252,7 @@ TEST_F(Typing, ColouringModeNoneStripsButNeverRecolours)
     type("dim");
     press(Qt::Key_Down);
     EXPECT_EQ(paint(1), "...");
-    EXPECT_EQ(win->PendingLine, 0);
+    EXPECT_EQ(qv::testAccess(*win).PendingLine(), 0);
 }
 
 TEST_F(Typing, FirstEditMarksUnsavedOnce)
@@ -282,7 +284,7 @@ TEST_F(Typing, CopyCutFollowSelection)
 TEST_F(Typing, OvertypeSelectsCharacterButNeverLineBreak)
 {
     setText("ab\ncd");
-    win->Overtype = true;
+    qv::testAccess(*win).Overtype() = true;
     caretTo(1, 1);
     caretTo(1, 0);
     EXPECT_EQ(ta().SelLength(), 1);
@@ -294,46 +296,46 @@ TEST_F(Typing, OvertypeSelectsCharacterButNeverLineBreak)
 TEST_F(Typing, ClearLineColourInsideSpanShowsDefaultAndColourLinesRestoresInheritedColour)
 {
     setText("begin\nmiddle\nend x");
-    win->ColourLines(1, 3);
+    qv::testAccess(*win).ColourLines(1, 3);
     ASSERT_EQ(paint(2), "bbbbbb");
-    win->ClearLineColour(2);
+    qv::testAccess(*win).ClearLineColour(2);
     EXPECT_EQ(paint(2), "......");
-    win->ColourLines(2, 2);
+    qv::testAccess(*win).ColourLines(2, 2);
     EXPECT_EQ(paint(2), "bbbbbb") << "the line takes the colour the line before ended in";
 }
 
 TEST_F(Typing, TemplatePanelActsForActiveWindowOnly)
 {
     StatusBar &bar = frame.frameStatusBar();
-    win->attachStatusBarEvents();
-    win->StatusBar = &bar;
+    qv::testAccess(*win).attachStatusBarEvents();
+    qv::testAccess(*win).StatusBar() = &bar;
     StatusPanel *p = bar.panel(QStringLiteral("Template"));
     ASSERT_NE(p, nullptr);
     p->Tag = QStringLiteral("Off");
     const double inX = p->Left() + 1;
 
     Mainwin other(frame);
-    other.StatusBar = &bar;
-    other.attachStatusBarEvents();
+    qv::testAccess(other).StatusBar() = &bar;
+    qv::testAccess(other).attachStatusBarEvents();
 
-    win->StatusBar_MouseMove(0, 0, inX, 1);
+    qv::testAccess(*win).StatusBar_MouseMove(0, 0, inX, 1);
     EXPECT_EQ(p->Bevel(), PanelBevel::Raised);
     EXPECT_EQ(p->Tag.toString(), "On");
-    win->StatusBar_MouseMove(0, 0, inX, bar.Height() + 5);
+    qv::testAccess(*win).StatusBar_MouseMove(0, 0, inX, bar.Height() + 5);
     EXPECT_EQ(p->Bevel(), PanelBevel::NoBevel);
     EXPECT_EQ(p->Tag.toString(), "Off");
 
-    other.StatusBar_MouseUp(1, 0, inX, 1);
+    qv::testAccess(other).StatusBar_MouseUp(1, 0, inX, 1);
     EXPECT_TRUE(frame.openCalls.isEmpty()) << "a window that is not active does nothing";
 
-    win->TemplateFile = "/some/where/vb.def";
-    win->StatusBar_MouseDown(1, 0, inX, 1);
+    qv::testAccess(*win).templateModel().TemplateFile = "/some/where/vb.def";
+    qv::testAccess(*win).StatusBar_MouseDown(1, 0, inX, 1);
     EXPECT_EQ(p->Bevel(), PanelBevel::Inset);
-    win->StatusBar_MouseUp(1, 0, inX, 1); // chooser cancelled (no answer queued)
+    qv::testAccess(*win).StatusBar_MouseUp(1, 0, inX, 1); // chooser cancelled (no answer queued)
     ASSERT_EQ(frame.openCalls.size(), 1);
     EXPECT_EQ(frame.openCalls[0], "Select Template|Template Definition File|def");
     EXPECT_FALSE(win->TemplateChosen) << "cancel keeps a window's template as it was";
-    EXPECT_EQ(win->TemplateFile, "/some/where/vb.def");
+    EXPECT_EQ(qv::testAccess(*win).templateModel().TemplateFile, "/some/where/vb.def");
     EXPECT_EQ(p->Bevel(), PanelBevel::NoBevel);
 }
 
@@ -346,13 +348,13 @@ TEST_F(Typing, DroppedFilesOpenInOrderAfterTheDrop)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     int effect = 3;
-    win->TextArea_OLEDragOver(true, effect);
+    qv::testAccess(*win).TextArea_OLEDragOver(true, effect);
     EXPECT_EQ(effect, 1);
     effect = 3;
-    win->TextArea_OLEDragOver(false, effect);
+    qv::testAccess(*win).TextArea_OLEDragOver(false, effect);
     EXPECT_EQ(effect, 0);
 
-    win->TextArea_OLEDragDrop(true, {a, dir.path(), dir.filePath("missing.txt"), QString(), b});
+    qv::testAccess(*win).TextArea_OLEDragDrop(true, {a, dir.path(), dir.filePath("missing.txt"), QString(), b});
     EXPECT_TRUE(frame.openedFiles.isEmpty()) << "nothing opens inside the drop";
     QApplication::processEvents();
     EXPECT_EQ(frame.openedFiles, (QStringList{a, b}));
@@ -366,7 +368,7 @@ TEST_F(Typing, LongRecolourShowsProgressAndEscKeepsSpansSoFar)
     setText(text);
     caretTo(1, 35);
     type("x");
-    ASSERT_EQ(win->PendingLine, 1);
+    ASSERT_EQ(qv::testAccess(*win).PendingLine(), 1);
 
     StatusBar &bar = frame.frameStatusBar();
     int styleDuring = -1;
@@ -379,10 +381,10 @@ TEST_F(Typing, LongRecolourShowsProgressAndEscKeepsSpansSoFar)
         if (textDuring.isEmpty() && bar.SimpleText().startsWith("Syntax")) {
             styleDuring = bar.Style();
             textDuring = bar.SimpleText();
-        } else if (!textDuring.isEmpty() && win->HighlightRunning) {
+        } else if (!textDuring.isEmpty() && qv::testAccess(*win).HighlightRunning()) {
             runningDuring = true;
             int esc = 27;
-            win->Form_KeyDown(esc, 0);
+            qv::testAccess(*win).Form_KeyDown(esc, 0);
             watch.stop();
         }
     });
@@ -393,11 +395,11 @@ TEST_F(Typing, LongRecolourShowsProgressAndEscKeepsSpansSoFar)
     EXPECT_TRUE(runningDuring);
     EXPECT_EQ(bar.Style(), BarStyle::Normal);
     EXPECT_EQ(bar.SimpleText(), "");
-    EXPECT_FALSE(win->HighlightRunning);
+    EXPECT_FALSE(qv::testAccess(*win).HighlightRunning());
     EXPECT_TRUE(ta().Enabled());
     EXPECT_EQ(paint(1).left(4), "rrr.") << "spans found before Esc stay";
     EXPECT_EQ(paint(12), QString(35, '.')) << "the rest is left uncoloured";
-    EXPECT_EQ(win->PendingLine, 0);
+    EXPECT_EQ(qv::testAccess(*win).PendingLine(), 0);
 }
 
 namespace {
@@ -425,11 +427,12 @@ QStringList colourMap(RichTextBox &box)
 TEST_F(Typing, TypedLineByLineMatchesWholeDocumentPass)
 {
     Mainwin &w = *win;
-    w.ColWords.clear();
+    TemplateModel &m = qv::testAccess(w).templateModel();
+    m.ColWords.clear();
     for (const char *k : {"dim", "if", "then", "end", "print"})
-        colourWord(QString::fromLatin1(k), 0, 1, true).addTo(w.ColWords);
-    colourWord("'", 1, 2, true).addTo(w.ColWords);
-    colourWord("(", 2, 3, false, ")").addTo(w.ColWords);
+        colourWord(QString::fromLatin1(k), 0, 1, true).addTo(m.ColWords);
+    colourWord("'", 1, 2, true).addTo(m.ColWords);
+    colourWord("(", 2, 3, false, ")").addTo(m.ColWords);
 
     const QStringList script = {
         "dim a, b",
@@ -450,9 +453,9 @@ TEST_F(Typing, TypedLineByLineMatchesWholeDocumentPass)
 
     ColourScanContext ctx;
     std::optional<ProgramChange> change;
-    ctx.beginProgramChange = [&] { change.emplace(w.DontChange, w.UndoMode); };
+    ctx.beginProgramChange = [&] { change.emplace(qv::testAccess(w).DontChange(), qv::testAccess(w).UndoMode()); };
     ctx.endProgramChange = [&] { change.reset(); };
-    const ColourRules rules = ColourRules::from(w.ColWords, w.Delimeters, w.CaseSensitive, w.Colours, true);
+    const ColourRules rules = ColourRules::from(m.ColWords, m.Delimeters, m.CaseSensitive, m.Colours, true);
     ASSERT_EQ(ColourScan(ta(), rules, ctx), ColourScanResult::Done);
     const QStringList whole = colourMap(ta());
 
@@ -469,16 +472,16 @@ TEST_F(Typing, RightClickMovesCaretOnlyWithoutSelection)
     const double x = (r.center().x() + 1) * win->TwipsX, y = r.center().y() * win->TwipsY;
 
     ta().setSelection(1, 2);
-    win->TextArea_MouseUp(2, 0, x, y);
+    qv::testAccess(*win).TextArea_MouseUp(2, 0, x, y);
     EXPECT_EQ(ta().SelStart(), 1) << "a selection and the caret stay";
     EXPECT_EQ(ta().SelLength(), 2);
 
     ta().setSelStart(1);
-    win->TextArea_MouseUp(2, 0, x, y);
+    qv::testAccess(*win).TextArea_MouseUp(2, 0, x, y);
     EXPECT_EQ(ta().lineOfPosition(ta().SelStart()), 1) << "the caret moves to the click";
     EXPECT_EQ(ta().SelLength(), 0);
 
-    win->TextArea_MouseUp(1, 0, 0, 0); // other buttons do nothing here
+    qv::testAccess(*win).TextArea_MouseUp(1, 0, 0, 0); // other buttons do nothing here
     EXPECT_EQ(ta().lineOfPosition(ta().SelStart()), 1);
 }
 
@@ -512,7 +515,8 @@ TEST_F(Typing, SpanWithoutEndOnItsLineColoursTheRestAsTheWholePass)
         const QStringList typed = colourMap(ta());
 
         ColourScanContext ctx;
-        const ColourRules rules = ColourRules::from(win->ColWords, win->Delimeters, win->CaseSensitive, win->Colours, true);
+        const TemplateModel &m = qv::testAccess(*win).templateModel();
+        const ColourRules rules = ColourRules::from(m.ColWords, m.Delimeters, m.CaseSensitive, m.Colours, true);
         ASSERT_EQ(ColourScan(ta(), rules, ctx), ColourScanResult::Done);
         const QStringList whole = colourMap(ta());
         ASSERT_EQ(typed.size(), whole.size()) << c.name;
@@ -546,7 +550,8 @@ TEST_F(Typing, EditOnTheLineThatEndsASpanBegunAboveKeepsTheTextAfterItsEnd)
         EXPECT_EQ((paint(c.line) + '|' + paint(c.line + 1)).toStdString(), c.painted) << c.name;
         const QStringList typed = colourMap(ta());
         ColourScanContext ctx;
-        const ColourRules rules = ColourRules::from(win->ColWords, win->Delimeters, win->CaseSensitive, win->Colours, true);
+        const TemplateModel &m = qv::testAccess(*win).templateModel();
+        const ColourRules rules = ColourRules::from(m.ColWords, m.Delimeters, m.CaseSensitive, m.Colours, true);
         ASSERT_EQ(ColourScan(ta(), rules, ctx), ColourScanResult::Done);
         EXPECT_EQ(typed, colourMap(ta())) << c.name << ": the whole pass colours the same";
     }

@@ -7,6 +7,7 @@
 #include "editor/synonym_file.h"
 #include "platform/msg_box.h"
 #include "platform/status_bar.h"
+#include "support/mainwin_test_access.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -60,10 +61,10 @@ TEST_F(WindowBehaviour, ANewWindowRaisesChangeAndKeyEventsAtOnce)
 
     win.TextArea->setSelStart(0);
     QTest::keyClick(win.TextArea->widget(), Qt::Key_X);
-    EXPECT_TRUE(win.CharTyped) << "KeyPress reached the window";
+    EXPECT_TRUE(qv::testAccess(win).CharTyped()) << "KeyPress reached the window";
     QTest::keyClick(win.TextArea->widget(), Qt::Key_Right);
-    EXPECT_FALSE(win.CharTyped) << "KeyDown reached the window";
-    EXPECT_EQ(win.CaretLine, 1) << "KeyUp showed the caret";
+    EXPECT_FALSE(qv::testAccess(win).CharTyped()) << "KeyDown reached the window";
+    EXPECT_EQ(qv::testAccess(win).CaretLine(), 1) << "KeyUp showed the caret";
 }
 
 TEST_F(WindowBehaviour, ANewEmptyDocumentGetsTheTemplatesInitialText)
@@ -140,17 +141,17 @@ TEST_F(WindowBehaviour, ATemplateChosenFromTheStatusPanelIsLoaded)
     win.ensureLoaded();
     win.OpenFile(script(QStringLiteral("plain.txt"), "first line\n"));
     StatusBar &bar = frame.frameStatusBar();
-    win.attachStatusBarEvents();
+    qv::testAccess(win).attachStatusBarEvents();
     StatusPanel *p = bar.panel(QStringLiteral("Template"));
     ASSERT_NE(p, nullptr);
     const double inX = p->Left() + 1;
 
     frame.openAnswers.push_back(def);
     ScriptedMsgBox box([](const MsgBoxCall &) { return MsgBoxResult::No; });
-    win.StatusBar_MouseDown(1, 0, inX, 1);
-    win.StatusBar_MouseUp(1, 0, inX, 1);
+    qv::testAccess(win).StatusBar_MouseDown(1, 0, inX, 1);
+    qv::testAccess(win).StatusBar_MouseUp(1, 0, inX, 1);
     ASSERT_EQ(frame.openCalls.size(), 1);
-    EXPECT_EQ(win.TemplateFile, def);
+    EXPECT_EQ(qv::testAccess(win).templateModel().TemplateFile, def);
     EXPECT_EQ(win.TName, QStringLiteral("Starter"));
     EXPECT_TRUE(win.TemplateChosen) << "the choice is remembered for the file";
     EXPECT_EQ(bar.panelText(QStringLiteral("Template")), QStringLiteral("Using 'Starter' Template"));
@@ -223,7 +224,7 @@ TEST_F(PopupBehaviour, ACompletionLeavesTheEditedLineToBeColouredLater)
     w.StartWord = QStringLiteral("document");
     w.Colour = 1;
     w.IncludeWord = true;
-    w.addTo(win->ColWords);
+    w.addTo(qv::testAccess(*win).templateModel().ColWords);
     type(QStringLiteral("x document.writel"));
     ASSERT_TRUE(listUp());
     ListView *lv = rows();

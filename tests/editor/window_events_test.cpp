@@ -5,6 +5,7 @@
 #include "editing_window.h"
 #include "editor/text_area_lines.h"
 #include "platform/status_bar.h"
+#include "support/mainwin_test_access.h"
 
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -54,8 +55,8 @@ TEST_F(WindowEventsTest, ClickInsideTheWordKeepsTheListOrTipAndOutsideClosesIt)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        win->closeContextList();
-        win->closeToolTip();
+        qv::testAccess(*win).closeContextList();
+        qv::testAccess(*win).closeToolTip();
         setText(QString());
         type(c.typed);
         ASSERT_TRUE(c.list ? listUp() : tipUp());
@@ -103,7 +104,7 @@ TEST_F(WindowEventsTest, FreezeGatesInputKeepsFocusAndPutsSelectionBack)
         enabledInYield = win->TextArea->Enabled();
     });
 
-    win->Freeze(2);
+    qv::testAccess(*win).Freeze(2);
     EXPECT_EQ(yields, 1);
     EXPECT_FALSE(enabledInYield);
     EXPECT_FALSE(win->TextArea->Enabled());
@@ -113,7 +114,7 @@ TEST_F(WindowEventsTest, FreezeGatesInputKeepsFocusAndPutsSelectionBack)
     EXPECT_EQ(text(), QStringLiteral("first line\r\nsecond line")); // no input while frozen
 
     win->TextArea->setSelection(0, 0);
-    win->Freeze(1);
+    qv::testAccess(*win).Freeze(1);
     EXPECT_TRUE(win->TextArea->Enabled());
     EXPECT_TRUE(win->TextArea->redraw());
     EXPECT_EQ(caret(), 3);
@@ -123,8 +124,9 @@ TEST_F(WindowEventsTest, FreezeGatesInputKeepsFocusAndPutsSelectionBack)
 TEST_F(WindowEventsTest, LineColouringRunsFrozen)
 {
     // The edited line is coloured again with the text area gated while it yields.
-    win->ColWords.clear();
-    colourWord(QStringLiteral("document"), 0, 1).addTo(win->ColWords);
+    TemplateModel &m = qv::testAccess(*win).templateModel();
+    m.ColWords.clear();
+    colourWord(QStringLiteral("document"), 0, 1).addTo(m.ColWords);
     type(QStringLiteral("document x"));
     int yields = 0;
     bool enabledInYield = true;
@@ -132,11 +134,11 @@ TEST_F(WindowEventsTest, LineColouringRunsFrozen)
         ++yields;
         enabledInYield = enabledInYield && win->TextArea->Enabled();
     });
-    win->ColourLines(1, 1);
+    qv::testAccess(*win).ColourLines(1, 1);
     EXPECT_EQ(yields, 1);
     EXPECT_FALSE(enabledInYield);
     EXPECT_TRUE(win->TextArea->Enabled());
-    EXPECT_EQ(textlines::lineColours(*win->TextArea, 0).front(), win->Colours.item(1));
+    EXPECT_EQ(textlines::lineColours(*win->TextArea, 0).front(), qv::testAccess(*win).templateModel().Colours.item(1));
     EXPECT_EQ(text(), QStringLiteral("document x"));
 }
 
@@ -151,19 +153,20 @@ TEST(WindowCloseDuringPassTest, CloseFromInsideTheYieldIsCarriedOutAfterThePass)
     sub->setWidget(win);
     win->ensureLoaded();
     sub->show();
-    colourWord(QStringLiteral("if"), 0, 1).addTo(win->ColWords);
-    colourWord(QStringLiteral("rem"), 1, 2).addTo(win->ColWords);
-    win->Colours.add(0x0000FF);
-    win->Colours.add(0x00FF00);
+    TemplateModel &m = qv::testAccess(*win).templateModel();
+    colourWord(QStringLiteral("if"), 0, 1).addTo(m.ColWords);
+    colourWord(QStringLiteral("rem"), 1, 2).addTo(m.ColWords);
+    m.Colours.add(0x0000FF);
+    m.Colours.add(0x00FF00);
     for (const char *d : {" ", "\r", "\n"})
-        win->Delimeters.add(QString::fromLatin1(d));
+        m.Delimeters.add(QString::fromLatin1(d));
     QString script;
     while (script.size() < 2 * 1024 * 1024)
         script += QStringLiteral("if x then y rem a comment\r\n");
     win->DontChange = true;
     win->TextArea->setText(script);
     win->DontChange = false;
-    win->colourContext.yieldIntervalMs = 0;
+    qv::testAccess(*win).colourContext().yieldIntervalMs = 0;
 
     int closesTried = 0;
     QTimer::singleShot(0, sub, [&] {
@@ -210,35 +213,36 @@ TEST(WindowEscDuringPassTest, EscInTheTextAreaEndsAWholeDocumentPass)
     auto win = std::make_unique<Mainwin>(frame);
     win->ensureLoaded();
     win->show();
-    colourWord(QStringLiteral("if"), 0, 1).addTo(win->ColWords);
-    win->Colours.add(0x0000FF);
+    TemplateModel &m = qv::testAccess(*win).templateModel();
+    colourWord(QStringLiteral("if"), 0, 1).addTo(m.ColWords);
+    m.Colours.add(0x0000FF);
     for (const char *d : {" ", "\r", "\n"})
-        win->Delimeters.add(QString::fromLatin1(d));
+        m.Delimeters.add(QString::fromLatin1(d));
     QString script;
     while (script.size() < 2 * 1024 * 1024)
         script += QStringLiteral("if x then y\r\n");
     win->DontChange = true;
     win->TextArea->setText(script);
     win->DontChange = false;
-    win->colourContext.yieldIntervalMs = 0;
+    qv::testAccess(*win).colourContext().yieldIntervalMs = 0;
 
     // Presses Esc at the first yield after the pass has started.
     bool runningSeen = false;
     QTimer watch;
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!win->HighlightRunning)
+        if (!qv::testAccess(*win).HighlightRunning())
             return;
         runningSeen = true;
         int esc = 27;
-        win->TextArea_KeyDown(esc, 0);
+        qv::testAccess(*win).TextArea_KeyDown(esc, 0);
         watch.stop();
     });
     watch.start();
     win->ColourScan();
     watch.stop();
     EXPECT_TRUE(runningSeen);
-    EXPECT_FALSE(win->HighlightRunning);
+    EXPECT_FALSE(qv::testAccess(*win).HighlightRunning());
     EXPECT_EQ(win->TextArea->colourIndexAt(0), 1) << "spans found before Esc stay";
     EXPECT_EQ(win->TextArea->colourIndexAt(script.size() - 13), 0) << "the rest stays uncoloured";
     EXPECT_EQ(win->TextArea->Text(), script);

@@ -4,6 +4,7 @@
 
 #include "platform/rich_text_box.h"
 #include "platform/shell_open.h"
+#include "support/mainwin_test_access.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -137,10 +138,10 @@ TEST_F(Dispatcher, WordWrapTogglesCheckMarkAndWindowTogether)
     const bool before = tc.isChecked("miWordWrap");
     click("miWordWrap");
     EXPECT_EQ(tc.isChecked("miWordWrap"), !before);
-    EXPECT_EQ(doc->WordWrapOn, !before);
+    EXPECT_EQ(doc->isWordWrapped(), !before);
     click("miWordWrap");
     EXPECT_EQ(tc.isChecked("miWordWrap"), before);
-    EXPECT_EQ(doc->WordWrapOn, before);
+    EXPECT_EQ(doc->isWordWrapped(), before);
 }
 
 TEST_F(Dispatcher, DocumentCommandsDoNothingForATemplateEditorOrNoWindow)
@@ -378,7 +379,7 @@ TEST_F(Dispatcher, EveryCommandThatChangesTextIsRefusedWhileTheWindowIsBusy)
         const int font = doc->UseFont;
         const qsizetype start = doc->TextArea->SelStart(), length = doc->TextArea->SelLength();
         {
-            Mainwin::BusyScope busy(*doc);
+            auto busy = qv::testAccess(*doc).busyScope();
             frame().ActiveBar_ToolClick(name);
         }
         EXPECT_EQ(doc->TextArea->TextRTF(), rtf);

@@ -2,6 +2,7 @@
 
 #include "common/file_parsing.h"
 #include "common/settings.h"
+#include "support/mainwin_test_access.h"
 
 #include <QDir>
 #include <QAction>
@@ -74,7 +75,7 @@ TEST_F(Opening, KnownExtensionGetsTheCatalogueTemplateWithoutAsking)
     EXPECT_TRUE(box.calls().empty());
     Mainwin *win = onlyWindowOf(script);
     ASSERT_NE(win, nullptr);
-    EXPECT_EQ(win->TemplateFile, alpha);
+    EXPECT_EQ(qv::testAccess(*win).templateModel().TemplateFile, alpha);
     EXPECT_EQ(win->TName, "Alpha");
     EXPECT_FALSE(win->TemplateChosen);
     EXPECT_TRUE(win->caption().contains("one.AAA")) << win->caption().toStdString();
@@ -91,7 +92,7 @@ TEST_F(Opening, ExtensionKnownOnlyToAnAssociation)
     EXPECT_TRUE(dialogs.calls().empty());
     Mainwin *win = onlyWindowOf(script);
     ASSERT_NE(win, nullptr);
-    EXPECT_EQ(win->TemplateFile, beta);
+    EXPECT_EQ(qv::testAccess(*win).templateModel().TemplateFile, beta);
     EXPECT_EQ(win->TName, "Beta");
 }
 
@@ -120,7 +121,7 @@ TEST_F(Opening, UnknownExtensionAsksThenOffersToRememberForTheExtension)
     }
     Mainwin *win = onlyWindowOf(first);
     ASSERT_NE(win, nullptr);
-    EXPECT_EQ(win->TemplateFile, beta);
+    EXPECT_EQ(qv::testAccess(*win).templateModel().TemplateFile, beta);
     EXPECT_TRUE(win->TemplateChosen);
     ASSERT_EQ(f.ExtraTemplates.count(), 1);
     EXPECT_EQ(f.ExtraTemplates.item(1).Extension, "zzz");
@@ -134,7 +135,7 @@ TEST_F(Opening, UnknownExtensionAsksThenOffersToRememberForTheExtension)
     EXPECT_TRUE(quiet.calls().empty());
     Mainwin *win2 = onlyWindowOf(second);
     ASSERT_NE(win2, nullptr);
-    EXPECT_EQ(win2->TemplateFile, beta);
+    EXPECT_EQ(qv::testAccess(*win2).templateModel().TemplateFile, beta);
     EXPECT_FALSE(win2->TemplateChosen);
 }
 
@@ -151,7 +152,7 @@ TEST_F(Opening, ChoiceIsRememberedForTheFileAcrossClosingAndRestarting)
     EXPECT_EQ(f.ExtraTemplates.count(), 0);
     Mainwin *win = onlyWindowOf(script);
     ASSERT_NE(win, nullptr);
-    EXPECT_EQ(win->TemplateFile, alpha);
+    EXPECT_EQ(qv::testAccess(*win).templateModel().TemplateFile, alpha);
     closeWindow(win);
     ASSERT_TRUE(windowsOf(script).isEmpty());
 
@@ -164,7 +165,7 @@ TEST_F(Opening, ChoiceIsRememberedForTheFileAcrossClosingAndRestarting)
         EXPECT_TRUE(box.calls().empty());
         Mainwin *again = onlyWindowOf(script);
         ASSERT_NE(again, nullptr);
-        EXPECT_EQ(again->TemplateFile, alpha);
+        EXPECT_EQ(qv::testAccess(*again).templateModel().TemplateFile, alpha);
     }
 
     // After a restart the record comes back from FileInfo.ini.
@@ -179,7 +180,7 @@ TEST_F(Opening, ChoiceIsRememberedForTheFileAcrossClosingAndRestarting)
     EXPECT_TRUE(dialogs.calls().empty());
     Mainwin *restarted = onlyWindowOf(script);
     ASSERT_NE(restarted, nullptr);
-    EXPECT_EQ(restarted->TemplateFile, alpha);
+    EXPECT_EQ(qv::testAccess(*restarted).templateModel().TemplateFile, alpha);
 }
 
 TEST_F(Opening, TemplateDecisionTable)
@@ -234,7 +235,7 @@ TEST_F(Opening, TemplateDecisionTable)
         if (expected == kNoTemplate)
             EXPECT_TRUE(win->TName.isEmpty() || win->TName == "<none>") << win->TName.toStdString();
         else
-            EXPECT_EQ(win->TemplateFile, expected);
+            EXPECT_EQ(qv::testAccess(*win).templateModel().TemplateFile, expected);
         EXPECT_EQ(win->TemplateChosen, c.chosen);
     }
 }
@@ -249,7 +250,7 @@ TEST_F(Opening, RecordedSynonymFileIsLoadedAfterTheTemplate)
     f.OpenFile(script);
     Mainwin *win = onlyWindowOf(script);
     ASSERT_NE(win, nullptr);
-    EXPECT_EQ(win->TemplateFile, alpha);
+    EXPECT_EQ(qv::testAccess(*win).templateModel().TemplateFile, alpha);
     EXPECT_EQ(win->CurSFileName, syn);
     EXPECT_NE(win->Synonyms.find("kw"), nullptr);
 }
@@ -297,7 +298,7 @@ TEST_F(Opening, TheOtherCopysFileOpenTakesTheSameRoad)
     EXPECT_TRUE(f.MDIForm_LinkExecute("FileOpen:" + script));
     Mainwin *win = onlyWindowOf(script);
     ASSERT_NE(win, nullptr);
-    EXPECT_EQ(win->TemplateFile, beta);
+    EXPECT_EQ(qv::testAccess(*win).templateModel().TemplateFile, beta);
     EXPECT_EQ(f.history(), QStringList{script});
 }
 
@@ -395,6 +396,6 @@ TEST_F(Opening, OpenToolAndRecentFileToolsTakeTheSameRoad)
     second->action()->trigger();
     const auto wins = windowsOf(two);
     ASSERT_EQ(wins.size(), 2);
-    EXPECT_EQ(wins.last()->TemplateFile, beta);
+    EXPECT_EQ(qv::testAccess(*wins.last()).templateModel().TemplateFile, beta);
     EXPECT_EQ(f.history(), (QStringList{one, two}));
 }

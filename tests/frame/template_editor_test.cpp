@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "support/file_size_limit.h"
+#include "support/test_paths.h"
 
 using namespace qv;
 using namespace qvtest;
@@ -332,4 +333,42 @@ TEST_F(TemplateEditor, WindowStateAndTools)
     for (const char *name : {"save", "saveas", "miUndo", "miWordWrap", "fntDOS"})
         EXPECT_FALSE(frame().tools().isEnabled(name)) << name;
     EXPECT_FALSE(frame().tools().isChecked("miWordWrap"));
+}
+
+// Every shipped template opened in the editor and saved under a new name is written as the
+// writer writes what the file holds: all six pages hand back what they were shown. Only the
+// blank of the D: line goes, as the delimiter box drops blanks (they end words anyway).
+TEST_F(TemplateEditor, ShippedTemplatesSurviveTheEditorUnchanged)
+{
+    startFrame();
+    const QDir dir(qvtest::shippedTemplates());
+    const QStringList defs = dir.entryList({QStringLiteral("*.def")}, QDir::Files, QDir::Name);
+    ASSERT_GE(defs.size(), 3);
+    auto body = [](const QString &text) { return text.mid(text.indexOf(QStringLiteral("\r\n"))); };
+    for (const QString &name : defs) {
+        SCOPED_TRACE(name.toStdString());
+        const QString source = QDir(homePath()).filePath(QStringLiteral("shipped-") + name);
+        ASSERT_TRUE(QFile::copy(dir.filePath(name), source));
+        QString original;
+        ASSERT_TRUE(readTextFile(source, &original));
+        TemplateDefinition expected;
+        ASSERT_EQ(readEditorTemplate(original, expected), TemplateRead::Completed);
+        expected.Delimeters.remove(QLatin1Char(' '));
+
+        frmTemplate *ed = openEditor(source);
+        ASSERT_NE(ed, nullptr);
+        for (int tab : {kColourWordsTab, kActionWordsTab, kSynonymsTab, kGeneralTab})
+            clickTab(ed, tab);   // looking at the pages changes nothing
+        const QString copy = QDir(homePath()).filePath(QStringLiteral("copy-") + name);
+        {
+            ScriptedDialogs dialogs;
+            dialogs.queueFile(copy);
+            frame().ActiveBar_ToolClick(QStringLiteral("saveas"));
+        }
+        ASSERT_TRUE(ed->isSaved());
+        QString saved;
+        ASSERT_TRUE(readTextFile(copy, &saved));
+        EXPECT_EQ(body(saved).toStdString(), body(templateDefinitionText(expected, QDateTime::currentDateTime())).toStdString());
+        ed->parentWidget()->close();
+    }
 }

@@ -8,6 +8,7 @@
 #include "platform/rich_text_box.h"
 #include "platform/sub_timer.h"
 #include "support/test_paths.h"
+#include "support/mainwin_test_access.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -78,8 +79,8 @@ protected:
     // More than 500 ms of quiet: the parked record is recorded.
     static void pause(Mainwin *w)
     {
-        if (w->tmrWait->isRunning())
-            emit w->tmrWait->ThatTime();
+        if (qv::testAccess(*w).tmrWait()->isRunning())
+            emit qv::testAccess(*w).tmrWait()->ThatTime();
     }
     void pause() { pause(doc); }
 
@@ -100,7 +101,7 @@ TEST_F(UndoRedo, QuickTypingIsOneRecordUndoneAtOnceAndRedone)
     EXPECT_EQ(text(), "abc");
     EXPECT_TRUE(enabled("miUndo"));
     EXPECT_FALSE(enabled("miRedo"));
-    EXPECT_EQ(doc->UndoList.count(), 1);
+    EXPECT_EQ(qv::testAccess(*doc).UndoList().count(), 1);
 }
 
 TEST_F(UndoRedo, KeysUndoAndRedoInTheTextArea)
@@ -123,10 +124,10 @@ TEST_F(UndoRedo, APauseBetweenKeysMakesTwoRecords)
 {
     type("a");
     // The real timer, once: its 500 ms record the burst.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return doc->UndoList.count() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qv::testAccess(*doc).UndoList().count() == 1; }, 5000));
     type("b");
     pause();
-    EXPECT_EQ(doc->UndoList.count(), 2);
+    EXPECT_EQ(qv::testAccess(*doc).UndoList().count(), 2);
     click("miUndo");
     EXPECT_EQ(text(), "a");
     click("miUndo");
@@ -152,7 +153,7 @@ TEST_F(UndoRedo, TypingAfterUndoEmptiesTheRedoListOnceRecorded)
     click("miRedo");
     EXPECT_EQ(text(), "hello!");
     EXPECT_FALSE(enabled("miRedo"));
-    EXPECT_TRUE(doc->RedoList.isEmpty());
+    EXPECT_TRUE(qv::testAccess(*doc).RedoList().isEmpty());
 
     // The same once the pause records it.
     click("miUndo");
@@ -205,8 +206,8 @@ TEST_F(UndoRedo, RecolouringAndFontKindsAddNothing)
     for (const char *tool : {"miRefresh", "fntDOS"})
         ASSERT_TRUE(click(tool)) << tool;
     EXPECT_EQ(text(), "key alert");
-    EXPECT_EQ(doc->UndoList.count(), 2);
-    EXPECT_TRUE(doc->RedoList.isEmpty());
+    EXPECT_EQ(qv::testAccess(*doc).UndoList().count(), 2);
+    EXPECT_TRUE(qv::testAccess(*doc).RedoList().isEmpty());
     EXPECT_EQ(doc->TextArea->colourIndexAt(4), 1);
     click("miUndo");
     EXPECT_EQ(text(), "key ");
@@ -243,11 +244,11 @@ TEST_F(UndoRedo, CommandsThatChangeTheTextAreRecordedLikeTyping)
         st.setUp();
         pause();
         const QString before = text();
-        const qsizetype records = doc->UndoList.count();
+        const qsizetype records = qv::testAccess(*doc).UndoList().count();
         st.act();
         pause();
         ASSERT_EQ(text(), st.after) << st.what;
-        EXPECT_EQ(doc->UndoList.count(), records + 1) << st.what;
+        EXPECT_EQ(qv::testAccess(*doc).UndoList().count(), records + 1) << st.what;
         EXPECT_FALSE(doc->Saved) << st.what;
         click("miUndo");
         EXPECT_EQ(text(), before) << st.what;
@@ -261,7 +262,7 @@ TEST_F(UndoRedo, ReadFilesAndInitialTextStartAnEmptyHistory)
     openScript("opened.cmp", "first\nsecond\n");
     ASSERT_NE(doc, nullptr);
     EXPECT_FALSE(enabled("miUndo"));
-    EXPECT_TRUE(doc->UndoList.isEmpty());
+    EXPECT_TRUE(qv::testAccess(*doc).UndoList().isEmpty());
     doc->TextArea->setSelStart(5);
     type(" one");
     click("miUndo");
@@ -296,7 +297,7 @@ TEST_F(UndoRedo, ToolsFollowTheWindowThatIsActive)
     EXPECT_FALSE(enabled("miUndo"));
     // The first window's burst is recorded while the second is active.
     pause(first);
-    EXPECT_EQ(first->UndoList.count(), 1);
+    EXPECT_EQ(qv::testAccess(*first).UndoList().count(), 1);
     EXPECT_FALSE(enabled("miUndo"));
     EXPECT_FALSE(enabled("miRedo"));
     activate(first);
@@ -324,7 +325,7 @@ TEST_F(UndoRedo, UndoDuringAColouringPassDoesNothing)
     }
     EXPECT_GT(clicks, 0);
     EXPECT_EQ(text(), "key alert");
-    EXPECT_EQ(doc->UndoList.count(), 1);
+    EXPECT_EQ(qv::testAccess(*doc).UndoList().count(), 1);
     click("miUndo");
     EXPECT_EQ(text(), "");
 }
@@ -355,7 +356,7 @@ TEST_F(UndoRedo, UndoingEverythingGivesTheStartBackAndRedoingTheEnd)
             });
         auto anyLine = [&] { return qsizetype(rng.bounded(int(ta.lineCount()))); };
         auto toolsMatchLists = [&] {
-            return enabled("miUndo") == !doc->UndoList.isEmpty() && enabled("miRedo") == !doc->RedoList.isEmpty();
+            return enabled("miUndo") == !qv::testAccess(*doc).UndoList().isEmpty() && enabled("miRedo") == !qv::testAccess(*doc).RedoList().isEmpty();
         };
         int edits = 0, completions = 0;
         for (int step = 0; step < 60; ++step) {
@@ -404,7 +405,7 @@ TEST_F(UndoRedo, UndoingEverythingGivesTheStartBackAndRedoingTheEnd)
                 ++edits;
             if (rng.bounded(4))
                 pause();
-            doc->closeContextList();
+            qv::testAccess(*doc).closeContextList();
         }
         pause();
         ASSERT_GT(edits, 30);
@@ -420,7 +421,7 @@ TEST_F(UndoRedo, UndoingEverythingGivesTheStartBackAndRedoingTheEnd)
             ASSERT_TRUE(toolsMatchLists()) << undos;
         }
         EXPECT_EQ(text(), start);
-        EXPECT_TRUE(doc->UndoList.isEmpty());
+        EXPECT_TRUE(qv::testAccess(*doc).UndoList().isEmpty());
         int redos = 0;
         while (enabled("miRedo") && redos < 200) {
             click("miRedo");
