@@ -34,6 +34,7 @@ public:
     enum Reply { Enter, Esc, CloseBox, ClickAdd, ClickChange, ClickDiscard };
     struct Seen {
         QString caption;
+        QString text;
         bool changeEnabled = false;
         bool iconAtMarker = false;
         int beepsSoFar = 0;
@@ -78,6 +79,7 @@ private:
         m_last = p;
         Seen s;
         s.caption = p->windowTitle();
+        s.text = p->Label1->text();
         s.changeEnabled = p->ChangeButton->isEnabled();
         s.iconAtMarker = p->IconImage && !p->IconImage->pixmap().isNull() && p->IconImage->isVisible()
                          && p->IconImage->geometry().topLeft() == p->IconPos->geometry().topLeft();
@@ -216,6 +218,10 @@ TEST_F(ActionWordsPageTest, WordWithActionsOfEveryKindIsAddedWithoutAPrompt)
     EXPECT_EQ(p->ClearButton->text(), QStringLiteral("&C\nl\ne\na\nr"));
     EXPECT_FALSE(p->ActChange->isEnabled());
     EXPECT_EQ(borderedIcon(p), 1);
+    QStringList tips;
+    for (int i = 1; i <= 7; ++i)
+        tips << p->imgIcons(i)->toolTip();
+    EXPECT_EQ(tips, QStringList({"Collection", "Enum", "Enums", "Event", "Method", "Property", "User Defined"}));
     EXPECT_TRUE(p->ShowTip->Value());
     EXPECT_TRUE(p->ToolTipBox->isVisible());
     EXPECT_FALSE(p->WordListFrame->isVisible());
@@ -349,6 +355,7 @@ TEST_F(ActionWordsPageTest, MovingAwayFromEditsAsksAndTheAnswerDecides)
             ASSERT_EQ(prompts.seen().size(), 1u);
             const Prompts::Seen &s = prompts.seen()[0];
             EXPECT_EQ(s.caption, c.wordLevel ? kActionWordChanged : kDelimeterActionChanged);
+            EXPECT_EQ(s.text, QStringLiteral("You have made changes that have not yet been commited.  Discard Changes?"));
             EXPECT_TRUE(s.changeEnabled);
             EXPECT_TRUE(s.iconAtMarker);
             EXPECT_EQ(s.beepsSoFar, 1);
