@@ -621,3 +621,29 @@ TEST_F(ColourWordsPage, ShippedTemplatesKeepTheirColoursWhenSavedUnchanged)
         ed->parentWidget()->close();
     }
 }
+
+// Choosing the until-word end, by its option or by a word that ends at an end word, puts the
+// caret in the end word's box.
+TEST_F(ColourWordsPage, UntilWordTakesTheCaretToTheEndWord)
+{
+    startFrame();
+    frmTemplateColours *p = newPage();
+    ASSERT_NE(p, nullptr);
+    addColour(p, "Red", "#0000FF");
+    retype(p->colWordName, "/*");
+    click(p->oUntilWord);
+    EXPECT_TRUE(p->oUntilWord->Value());
+    EXPECT_TRUE(p->colEndWord->hasFocus());
+    QTest::keyClicks(p->colEndWord, "*/");
+    click(p->AddColWord);
+    retype(p->colEndWord, "");
+    click(p->oEndOfLine);
+    addWord(p, "rem", 1);
+    ASSERT_EQ(p->colourWords().at(1).EndWord, QStringLiteral("*/"));
+    ASSERT_EQ(p->colourWords().at(2).EndWord, QString());
+
+    clickRow(p->ColWordList, 1);
+    EXPECT_TRUE(p->oUntilWord->Value());
+    EXPECT_TRUE(p->colEndWord->hasFocus());
+    EXPECT_EQ(p->colEndWord->Text(), QStringLiteral("*/"));
+}
