@@ -1,6 +1,7 @@
-// Template definition files: whatever a file holds, the template the reader makes of it is
-// written by the template writer so that it reads back as the same template, without a
-// single reader message.
+// Template definition files: whatever a file holds, the template the document reader makes of
+// it is written by the template writer so that it reads back as the same template, without a
+// single reader message. The editor's reader keeps every row: what it reads, written and read
+// again, is written the same way a second time.
 #include "fuzz_support.h"
 
 #include "common/code_page.h"
@@ -96,11 +97,58 @@ qv::TemplateDefinition definitionOf(const qv::TemplateModel &m)
     return d;
 }
 
+// What the file cannot carry, which the editor refuses before it writes.
+bool editorRefuses(const qv::TemplateDefinition &d)
+{
+    const QChar q = QLatin1Char('"');
+    for (const qv::ActionWordRow &w : d.ActionWords) {
+        if (w.Name.contains(q))
+            return true;
+        for (const qv::WrdAct &a : w.Actions) {
+            if (a.Delimeter.contains(q) || a.tipText.contains(q))
+                return true;
+            for (const QString &word : a.fillWordList())
+                if (word.startsWith(QLatin1Char(';')))
+                    return true;
+        }
+    }
+    for (const qv::colWord &w : d.ColWords)
+        if (w.StartWord.trimmed().isEmpty() || w.StartWord.contains(QLatin1Char(' '))
+            || w.EndWord.contains(QLatin1Char(' ')))
+            return true;
+    for (const qv::Synonym &s : d.Synonyms)
+        if (s.Word.contains(q) || s.Synonym.contains(q))
+            return true;
+    return false;
+}
+
+void checkEditorReader(const QString &text)
+{
+    const QDateTime clock(QDate(2026, 1, 2), QTime(3, 4));
+    int messages = 0;
+    qv::EditorReadOptions options;
+    options.report = [&messages](const qv::TemplateMessage &) {
+        ++messages;
+        return true;
+    };
+    qv::TemplateDefinition first;
+    if (qv::readEditorTemplate(text, first, options) != qv::TemplateRead::Completed || editorRefuses(first))
+        return;
+    const QString written = qv::templateDefinitionText(first, clock);
+    qv::TemplateDefinition second;
+    messages = 0;
+    QVFUZZ_CHECK(qv::readEditorTemplate(written, second, options) == qv::TemplateRead::Completed, written);
+    QVFUZZ_CHECK(messages == 0, written);
+    const QString again = qv::templateDefinitionText(second, clock);
+    QVFUZZ_CHECK(again == written, written + QStringLiteral("\n---- written again as\n") + again);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = qv::decodeText(qvfuzz::bytes(data, size));
+    checkEditorReader(text);
     qv::TemplateModel first;
     int messages = 0;
     qv::DocumentReadOptions options;

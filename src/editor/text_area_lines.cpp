@@ -2,7 +2,6 @@
 
 #include "platform/rich_text_box.h"
 
-#include <QTextDocument>
 
 namespace qv::textlines {
 
@@ -28,57 +27,22 @@ QString lineText(const RichTextBox &ta, qsizetype line)
 
 QChar charAt(const RichTextBox &ta, qsizetype textPos)
 {
-    if (textPos < 0 || textPos >= ta.textLength())
-        return QChar();
-    const qsizetype line = ta.lineOfPosition(textPos);
-    const qsizetype off = textPos - ta.lineStart(line);
-    const qsizetype len = ta.lineLength(line);
-    if (off < len)
-        return ta.textDocument().characterAt(int(textPos - line)); // the document counts a break as one
-    return off == len ? QLatin1Char('\r') : QLatin1Char('\n');
+    return ta.charAt(textPos);
 }
 
 QString textRange(const RichTextBox &ta, qsizetype from, qsizetype to)
 {
-    from = qMax<qsizetype>(0, from);
-    to = qMin(to, ta.textLength());
-    QString out;
-    if (from >= to)
-        return out;
-    out.reserve(to - from);
-    const QTextDocument *doc = &ta.textDocument();
-    qsizetype line = ta.lineOfPosition(from);
-    qsizetype start = ta.lineStart(line);
-    // Characters inside a line one by one: a long line is not copied for a few characters.
-    for (qsizetype p = from; p < to;) {
-        const qsizetype len = ta.lineLength(line);
-        const qsizetype off = p - start;
-        if (off < len) {
-            out += doc->characterAt(int(p - line));
-            ++p;
-        } else if (off == len) {
-            out += QLatin1Char('\r');
-            ++p;
-        } else {
-            out += QLatin1Char('\n');
-            ++p;
-            ++line;
-            start = p;
-        }
-    }
-    return out;
+    return ta.textRange(from, to);
 }
 
 std::vector<quint32> lineColours(const RichTextBox &ta, qsizetype line)
 {
-    std::vector<quint32> out = ta.blockColours(int(line));
-    out.resize(std::size_t(ta.lineLength(line) + 1), ta.defaultColour());
-    return out;
+    return ta.lineColours(line);
 }
 
 void setLineColours(RichTextBox &ta, qsizetype line, const std::vector<quint32> &colours)
 {
-    ta.setBlockColours(int(line), colours);
+    ta.setLineColours(line, colours);
 }
 
 quint32 defaultColour(const RichTextBox &ta)
@@ -113,7 +77,7 @@ qsizetype rtfLengthOfLines(const RichTextBox &ta, qsizetype from, qsizetype to)
         for (QChar c : text)
             total += rtfLengthOf(c);
         total += kLineMark;
-        const std::vector<quint32> cols = ta.blockColours(int(l));
+        const std::vector<quint32> cols = ta.lineColours(l);
         for (std::size_t i = 1; i < cols.size(); ++i)
             if (cols[i] != cols[i - 1])
                 total += kColourGroup;

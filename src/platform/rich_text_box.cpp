@@ -75,13 +75,35 @@ QString toDocText(const QString &text)
     return t;
 }
 
-// The document's characters as they are: only the block separator stands for a line break.
-// (toPlainText would also turn a no-break space into a blank and U+2028 into a break.)
-QString docText(const QTextDocument *doc)
+// Raw document characters with LF for each block separator.
+QString lfForm(QString raw)
 {
-    QString raw = doc->toRawText();
     raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return raw;
+}
+
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator;
+}
+
+// Pieces: a line longer than kPieceMax is cut near kPiece, after a character that cannot be
+// part of a word where there is one, and never inside a surrogate pair; a piece shorter than
+// kPieceMin joins a neighbour of the same line when the two fit.
+constexpr int kPiece = 400;
+constexpr int kPieceMax = 800;
+constexpr int kPieceMin = 80;
+
+// Where to cut a run of more than kPiece characters.
+int cutPoint(const QChar *s)
+{
+    for (int i = kPiece; i > kPiece / 2; --i) {
+        const QChar c = s[i - 1];
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('$') && !c.isHighSurrogate()
+            && !c.isLowSurrogate() && !s[i].isMark())
+            return i;
+    }
+    return s[kPiece - 1].isHighSurrogate() ? kPiece - 1 : kPiece;
 }
 
 // The Text form of document characters, with CR LF for each block separator.
@@ -103,8 +125,11 @@ public:
     {
         if (!m_alive)
             return;
-        if (--m_box->m_editDepth == 0)
-            m_box->afterEdit();
+        if (--m_box->m_editDepth == 0) {
+            m_box->normalizePieces();
+            if (m_alive)
+                m_box->afterEdit();
+        }
     }
     EditScope(const EditScope &) = delete;
     EditScope &operator=(const EditScope &) = delete;
@@ -142,61 +167,59 @@ quint32 RichTextBox::fromQColor(const QColor &c)
 
 // ---- model upkeep ----
 
-void RichTextBox::reportTextEdit(int from, int removed, int added)
+void RichTextBox::onContentsChange(int from, int removed, int added)
 {
     const QTextDocument *doc = document();
     const int oldLength = m_docLength;
     const int oldBlocks = m_blockCount;
+    const int oldSoft = m_soft.size();
     m_docLength = doc->characterCount() - 1;
     m_blockCount = doc->blockCount();
-    if (!onTextEdit)
-        return;
-    const qsizetype oldTextLength = qsizetype(oldLength) + oldBlocks - 1;
-    // Some reports count the document's closing separator on both sides.
-    const int excess = from + removed - oldLength;
-    if (excess > 0) {
-        removed -= excess;
-        added -= excess;
-    }
-    if (from < 0 || removed < 0 || added < 0 || from + added > m_docLength
-        || oldLength - removed + added != m_docLength) {
-        onTextEdit(0, oldTextLength, Text());
-        return;
-    }
-    QTextCursor c(document());
-    c.setPosition(from);
-    c.setPosition(from + added, QTextCursor::KeepAnchor);
-    const QString raw = c.selectedText();
-    const qsizetype breaksAdded = raw.count(QChar::ParagraphSeparator);
-    const qsizetype breaksRemoved = oldBlocks - m_blockCount + breaksAdded;
-    onTextEdit(toTextPos(from), removed + breaksRemoved, textForm(raw));
-}
 
-void RichTextBox::onContentsChange(int from, int removed, int added)
-{
-    reportTextEdit(from, removed, added);
+    // Some reports count the document's closing separator on both sides.
+    int r = removed, a = added;
+    const int excess = from + r - oldLength;
+    if (excess > 0) {
+        r -= excess;
+        a -= excess;
+    }
+    const bool fits = from >= 0 && r >= 0 && a >= 0 && from + a <= m_docLength && oldLength - r + a == m_docLength;
+    int softGone = 0;
+    if (fits) {
+        softGone = m_soft.change(from, r, a, m_blockCount - oldBlocks);
+        const int firstBlock = doc->findBlock(from).blockNumber();
+        if (m_softEdit && r == 0 && a == 1)
+            m_soft.add(from, firstBlock);
+        else if (m_pendingSoft && !m_pendingSoft->empty()) {
+            std::vector<SoftBreaks::Break> run;
+            run.reserve(m_pendingSoft->size());
+            for (const SoftInsert &p : *m_pendingSoft)
+                run.push_back({from + p.offset, firstBlock + p.separator});
+            m_soft.addRun(run);
+        }
+    } else {
+        // A report that does not fit: keep the breaks that still sit on a separator.
+        m_soft.keepIf([doc](int pos) { return doc->characterAt(pos) == QChar::ParagraphSeparator; });
+    }
+
     auto &cols = m_model->colours;
     const std::size_t f = std::size_t(std::clamp<qsizetype>(from, 0, qsizetype(cols.size())));
-    const std::size_t r = std::min(std::size_t(qMax(0, removed)), cols.size() - f);
+    const std::size_t rc = std::min(std::size_t(qMax(0, removed)), cols.size() - f);
     const quint16 inherit = f > 0 ? cols[f - 1] : (cols.empty() ? 0 : cols[0]);
-    cols.erase(f, r);
+    cols.erase(f, rc);
     const std::vector<quint16> *given = m_model->pendingColours;
     if (given && given->size() == std::size_t(qMax(0, added)))
         cols.insert(f, given->begin(), given->end());
     else
         cols.insert(f, std::size_t(qMax(0, added)), inherit);
-    const std::size_t want = std::size_t(document()->characterCount());
+    const std::size_t want = std::size_t(doc->characterCount());
     if (cols.size() != want)
         cols.resize(want, 0);
 
-    ++m_revision;
-    ++m_colourRevision;
-    m_textChangedPending = true;
-
-    const QTextBlock first = document()->findBlock(from);
-    const QTextBlock last = document()->findBlock(from + qMax(0, added));
+    const QTextBlock first = doc->findBlock(from);
+    const QTextBlock last = doc->findBlock(from + qMax(0, added));
     const int b0 = first.isValid() ? first.blockNumber() : 0;
-    const int b1 = last.isValid() ? last.blockNumber() : document()->blockCount() - 1;
+    const int b1 = last.isValid() ? last.blockNumber() : doc->blockCount() - 1;
     if (b1 - b0 <= 64) {
         applyColoursToBlocks(b0, b1);
     } else {
@@ -204,13 +227,67 @@ void RichTextBox::onContentsChange(int from, int removed, int added)
         applyColoursToBlocks(b1, b1);
         markBlocksStale(b0 + 1, b1 - 1);
     }
+    if (m_softEdit)
+        return; // the text is the same
+
+    // The pieces around the change are looked at when the edit is over (an insertion the
+    // control cut into pieces itself is in pieces already, but for its two ends).
+    for (auto &d : m_dirty) {
+        if (d.first >= from + r)
+            d.first += a - r;
+        else if (d.first > from)
+            d.first = from;
+        if (d.second >= from + r)
+            d.second += a - r;
+        else if (d.second > from)
+            d.second = from;
+    }
+    if (m_pendingSoft) {
+        m_dirty.push_back({from, from});
+        m_dirty.push_back({from + qMax(0, a), from + qMax(0, a)});
+    } else {
+        m_dirty.push_back({from, from + qMax(0, a)});
+    }
+
+    if (onTextEdit) {
+        const qsizetype oldTextLength = qsizetype(oldLength) + oldBlocks - 1 - 2 * qsizetype(oldSoft);
+        if (!fits) {
+            onTextEdit(0, oldTextLength, Text());
+        } else {
+            QTextCursor c(document());
+            c.setPosition(from);
+            c.setPosition(from + a, QTextCursor::KeepAnchor);
+            QString raw = c.selectedText();
+            const int separatorsAdded = int(raw.count(QChar::ParagraphSeparator));
+            const int separatorsRemoved = oldBlocks - m_blockCount + separatorsAdded;
+            if (m_pendingSoft && !m_pendingSoft->empty()) {
+                qsizetype k = 0, next = 0;
+                for (qsizetype i = 0; i < raw.size(); ++i) {
+                    if (next < qsizetype(m_pendingSoft->size()) && (*m_pendingSoft)[std::size_t(next)].offset == i) {
+                        ++next;
+                        continue;
+                    }
+                    raw[k++] = raw[i];
+                }
+                raw.truncate(k);
+            }
+            const qsizetype textRemoved = qsizetype(r) + separatorsRemoved - 2 * qsizetype(softGone);
+            onTextEdit(toTextPos(from), textRemoved, textForm(raw));
+        }
+    }
+
+    ++m_revision;
+    ++m_colourRevision;
+    m_textChangedPending = true;
 
     if (m_editDepth == 0) {
         // A change from outside the control's own entry points: report it once Qt is done.
         QPlainTextEdit *edit = this;
         QTimer::singleShot(0, edit, [this]() { // not run once the control is gone
-            if (m_editDepth == 0 && m_textChangedPending)
+            if (m_editDepth == 0 && m_textChangedPending) {
+                normalizePieces();
                 afterEdit();
+            }
         });
     }
 }
@@ -246,39 +323,247 @@ void RichTextBox::raiseSelChangeIfMoved()
         onSelChange();
 }
 
-void RichTextBox::replaceDocRange(int from, int to, const QString &plain,
-                                  const std::vector<int> *colours)
+int RichTextBox::replaceDocRange(int from, int to, const QString &plain, const std::vector<int> *colours)
 {
+    std::vector<SoftInsert> soft;
+    const QString text = pieced(plain, soft);
     std::vector<quint16> given;
     if (colours) {
-        given.reserve(colours->size());
-        for (int c : *colours)
+        given.reserve(text.size());
+        std::size_t next = 0;
+        for (int c : *colours) {
+            if (next < soft.size() && soft[next].offset == qsizetype(given.size())) {
+                given.push_back(given.empty() ? quint16(c) : given.back());
+                ++next;
+            }
             given.push_back(quint16(c));
+        }
         m_model->pendingColours = &given;
     }
+    m_pendingSoft = &soft;
     // The vertical scroll bar that many new lines bring would narrow the view and make Qt lay
     // out every line again: it is there before they come.
     const int lineHeight = qMax(1, fontMetrics().lineSpacing());
     const bool barComes = !verticalScrollBar()->isVisible() && verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded
-        && plain.count(QLatin1Char('\n')) > viewport()->height() / lineHeight + 1;
+        && text.count(QLatin1Char('\n')) > viewport()->height() / lineHeight + 1;
     if (barComes)
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QTextCursor c(document());
     c.setPosition(from);
     c.setPosition(to, QTextCursor::KeepAnchor);
-    if (plain.isEmpty())
+    if (text.isEmpty())
         c.removeSelectedText();
     else
-        c.insertText(plain);
+        c.insertText(text);
     m_model->pendingColours = nullptr;
+    m_pendingSoft = nullptr;
     if (barComes)
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    return int(text.size());
+}
+
+// ---- pieces of long lines ----
+
+QString RichTextBox::pieced(const QString &plain, std::vector<SoftInsert> &soft) const
+{
+    soft.clear();
+    const qsizetype n = plain.size();
+    const QChar *s = plain.constData();
+    // Most texts have no line that needs cutting: they are not copied.
+    bool longRun = false;
+    for (qsizetype i = 0, run = 0; i < n && !longRun; ++i) {
+        run = isSeparator(s[i]) ? 0 : run + 1;
+        longRun = run > kPieceMax;
+    }
+    if (!longRun)
+        return plain;
+    QString out;
+    out.reserve(n + n / kPiece + 1);
+    int separators = 0;
+    qsizetype lineFrom = 0;
+    for (qsizetype i = 0; i <= n; ++i) {
+        if (i < n && !isSeparator(s[i]))
+            continue;
+        qsizetype a = lineFrom;
+        while (i - a > kPieceMax) {
+            const int cut = cutPoint(s + a);
+            out.append(s + a, cut);
+            soft.push_back({int(out.size()), separators++});
+            out.append(QLatin1Char('\n'));
+            a += cut;
+        }
+        out.append(s + a, i - a);
+        if (i < n) {
+            out.append(s[i]);
+            ++separators;
+        }
+        lineFrom = i + 1;
+    }
+    return out;
+}
+
+void RichTextBox::insertSoftBreak(int pos)
+{
+    m_softEdit = true;
+    QTextCursor c(document());
+    c.setPosition(pos);
+    c.insertBlock();
+    m_softEdit = false;
+}
+
+void RichTextBox::removeSoftBreak(int pos)
+{
+    m_softEdit = true;
+    QTextCursor c(document());
+    c.setPosition(pos);
+    c.setPosition(pos + 1, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
+    m_softEdit = false;
+}
+
+void RichTextBox::normalizePieces()
+{
+    if (m_dirty.empty())
+        return;
+    std::vector<std::pair<int, int>> dirty;
+    dirty.swap(m_dirty);
+    // From the end backwards: a change of the pieces moves nothing before it.
+    std::sort(dirty.begin(), dirty.end(), [](const auto &x, const auto &y) { return x.first > y.first; });
+    ++m_editDepth;
+    QTextDocument *doc = document();
+    bool changed = false;
+    for (const auto &[from, to] : dirty) {
+        const int end = doc->characterCount() - 1;
+        int b = qMax(0, doc->findBlock(qBound(0, from, end)).blockNumber() - 1);
+        int last = doc->findBlock(qBound(0, to, end)).blockNumber() + 1;
+        while (b <= last && b < doc->blockCount()) {
+            const QTextBlock blk = doc->findBlockByNumber(b);
+            const int len = blk.length() - 1;
+            if (len > kPieceMax) {
+                QTextCursor c(blk);
+                c.setPosition(blk.position() + kPiece + 1, QTextCursor::KeepAnchor);
+                const QString head = c.selectedText();
+                insertSoftBreak(blk.position() + cutPoint(head.constData()));
+                changed = true;
+                ++last;
+                ++b;
+                continue;
+            }
+            if (len < kPieceMin) {
+                if (b > 0 && m_soft.endsBlock(b - 1) && blk.previous().length() - 1 + len <= kPieceMax) {
+                    removeSoftBreak(blk.position() - 1);
+                    changed = true;
+                    --last;
+                    --b;
+                    continue;
+                }
+                if (m_soft.endsBlock(b) && len + blk.next().length() - 1 <= kPieceMax) {
+                    removeSoftBreak(blk.position() + len);
+                    changed = true;
+                    --last;
+                    continue;
+                }
+            }
+            ++b;
+        }
+    }
+    --m_editDepth;
+    if (changed)
+        ensureCursorVisible();
+}
+
+int RichTextBox::firstBlockOfLine(qsizetype line) const
+{
+    return m_soft.firstBlockOfLine(int(qMax<qsizetype>(0, line)));
+}
+
+int RichTextBox::lastBlockOfLine(qsizetype line) const
+{
+    return firstBlockOfLine(line + 1) - 1;
+}
+
+QString RichTextBox::rawText() const
+{
+    QString raw = document()->toRawText();
+    if (m_soft.empty())
+        return raw;
+    QChar *d = raw.data();
+    qsizetype k = m_soft[0].pos;
+    for (int i = 0; i < m_soft.size(); ++i) {
+        const qsizetype a = m_soft[i].pos + 1;
+        const qsizetype e = i + 1 < m_soft.size() ? m_soft[i + 1].pos : raw.size();
+        std::copy(d + a, d + e, d + k);
+        k += e - a;
+    }
+    raw.truncate(k);
+    return raw;
+}
+
+QString RichTextBox::plainSlice(int from, int to) const
+{
+    if (to <= from)
+        return QString();
+    QTextCursor c(document());
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    QString s = c.selectedText();
+    int i = m_soft.beforePos(from);
+    if (i < m_soft.size() && m_soft[i].pos < to) {
+        qsizetype k = 0;
+        for (qsizetype j = 0; j < s.size(); ++j) {
+            if (i < m_soft.size() && m_soft[i].pos == from + j) {
+                ++i;
+                continue;
+            }
+            s[k++] = s[j];
+        }
+        s.truncate(k);
+    }
+    return lfForm(std::move(s));
+}
+
+std::vector<quint16> RichTextBox::plainColours(int from, int to) const
+{
+    const auto &cols = m_model->colours;
+    to = qMin(to, int(cols.size()));
+    std::vector<quint16> out;
+    if (to <= from)
+        return out;
+    out.reserve(std::size_t(to - from));
+    int i = m_soft.beforePos(from);
+    for (int p = from; p < to; ++p) {
+        if (i < m_soft.size() && m_soft[i].pos == p) {
+            ++i;
+            continue;
+        }
+        out.push_back(cols[std::size_t(p)]);
+    }
+    return out;
+}
+
+std::vector<quint16> RichTextBox::docColours(const std::vector<quint16> &plain, int from) const
+{
+    int i = m_soft.beforePos(from);
+    if (i >= m_soft.size())
+        return plain;
+    std::vector<quint16> out;
+    out.reserve(plain.size() + std::size_t(m_soft.size() - i));
+    std::size_t k = 0;
+    for (int p = from; k < plain.size(); ++p) {
+        if (i < m_soft.size() && m_soft[i].pos == p) {
+            out.push_back(out.empty() ? plain[k] : out.back()); // a break takes the colour before it
+            ++i;
+            continue;
+        }
+        out.push_back(plain[k++]);
+    }
+    return out;
 }
 
 // ---- painting colours onto the layout ----
 
 namespace {
-constexpr int kLongLine = 1000; // characters
+constexpr int kLongLine = 80; // characters (a piece of a long line has at least kPieceMin)
 }
 
 void RichTextBox::applyColoursToBlocks(int firstBlock, int lastBlock)
@@ -392,7 +677,7 @@ void RichTextBox::paintEvent(QPaintEvent *e)
 QString RichTextBox::Text() const
 {
     if (m_textCacheRev != m_revision) {
-        m_textCache = textForm(document()->toRawText());
+        m_textCache = textForm(rawText());
         m_textCacheRev = m_revision;
     }
     return m_textCache;
@@ -400,7 +685,40 @@ QString RichTextBox::Text() const
 
 qsizetype RichTextBox::textLength() const
 {
-    return qsizetype(document()->characterCount() - 1) + qsizetype(document()->blockCount() - 1);
+    return qsizetype(document()->characterCount() - 1) + qsizetype(document()->blockCount() - 1)
+        - 2 * qsizetype(m_soft.size());
+}
+
+QChar RichTextBox::charAt(qsizetype pos) const
+{
+    if (pos < 0 || pos >= textLength())
+        return QChar();
+    const qsizetype line = lineOfPosition(pos);
+    const qsizetype off = pos - lineStart(line);
+    const qsizetype len = lineLength(line);
+    if (off < len)
+        return document()->characterAt(toDocPos(pos));
+    return off == len ? QLatin1Char('\r') : QLatin1Char('\n');
+}
+
+QString RichTextBox::textRange(qsizetype from, qsizetype to) const
+{
+    from = qMax<qsizetype>(0, from);
+    to = qMin(to, textLength());
+    if (from >= to)
+        return QString();
+    // A range may start on the LF of a line break and end on its CR.
+    QString out;
+    qsizetype f = from;
+    if (charAt(f) == QLatin1Char('\n')) {
+        out += QLatin1Char('\n');
+        ++f;
+    }
+    if (f < to)
+        out += textForm(plainSlice(toDocPos(f), toDocPos(to)));
+    if (out.size() < to - from)
+        out += QLatin1Char('\r');
+    return out;
 }
 
 namespace {
@@ -426,12 +744,13 @@ void RichTextBox::setText(const QString &text)
 {
     EditScope scope(this);
     const QString plain = toDocText(text);
-    const QString old = docText(document());
+    const QString old = lfForm(rawText());
     if (plain == old)
         return;
     const int v = vScroll(), h = hScroll();
     const auto [p, s] = commonEnds(plain, old);
-    replaceDocRange(int(p), int(old.size() - s), plain.mid(p, plain.size() - p - s), nullptr);
+    replaceDocRange(m_soft.toDoc(int(p), false), m_soft.toDoc(int(old.size() - s), false),
+                    plain.mid(p, plain.size() - p - s), nullptr);
     QTextCursor c(document());
     c.setPosition(0);
     QPlainTextEdit::setTextCursor(c);
@@ -459,9 +778,15 @@ rtf::Font fontOf(const QFont &f, int charset)
 QString RichTextBox::TextRTF() const
 {
     if (m_rtfCacheRev != m_colourRevision) {
-        const QString plain = docText(document());
-        m_rtfCache = rtf::write(fontOf(font(), m_charset), m_model->table, plain,
-                                m_model->colours.data(), qsizetype(m_model->colours.size()), true);
+        const QString plain = lfForm(rawText());
+        if (m_soft.empty()) {
+            m_rtfCache = rtf::write(fontOf(font(), m_charset), m_model->table, plain, m_model->colours.data(),
+                                    qsizetype(m_model->colours.size()), true);
+        } else {
+            const std::vector<quint16> cols = plainColours(0, int(m_model->colours.size()));
+            m_rtfCache = rtf::write(fontOf(font(), m_charset), m_model->table, plain, cols.data(),
+                                    qsizetype(cols.size()), true);
+        }
         m_rtfCacheRev = m_colourRevision;
     }
     return m_rtfCache;
@@ -471,11 +796,12 @@ void RichTextBox::setTextRTF(const QString &rtfText)
 {
     EditScope scope(this);
     rtf::Parsed p = rtf::read(rtfText, true);
-    const QString old = docText(document());
+    const QString old = lfForm(rawText());
     std::vector<quint16> cols = std::move(p.colours);
     cols.push_back(0); // the final separator
     if (p.text == old) {
-        if (cols != m_model->colours || p.table != m_model->table) {
+        cols = docColours(cols, 0);
+        if (!(m_model->colours == cols) || p.table != m_model->table) {
             m_model->colours = std::move(cols);
             m_model->table = p.table;
             m_model->formats.clear();
@@ -488,7 +814,9 @@ void RichTextBox::setTextRTF(const QString &rtfText)
     const auto [a, s] = commonEnds(p.text, old);
     m_model->table = p.table;
     m_model->formats.clear();
-    replaceDocRange(int(a), int(old.size() - s), p.text.mid(a, p.text.size() - a - s), nullptr);
+    replaceDocRange(m_soft.toDoc(int(a), false), m_soft.toDoc(int(old.size() - s), false),
+                    p.text.mid(a, p.text.size() - a - s), nullptr);
+    cols = docColours(cols, 0);
     cols.resize(std::size_t(document()->characterCount()), 0);
     m_model->colours = std::move(cols);
     ++m_colourRevision;
@@ -504,12 +832,9 @@ QString RichTextBox::SelRTF() const
 {
     const QTextCursor c = textCursor();
     const int a = c.selectionStart(), b = c.selectionEnd();
-    QString sel = c.selectedText();
-    sel.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    const std::size_t from = std::min(std::size_t(a), m_model->colours.size());
-    const std::size_t len = std::min(std::size_t(b - a), m_model->colours.size() - from);
-    return rtf::write(fontOf(font(), m_charset), m_model->table, sel, m_model->colours.data() + from,
-                      qsizetype(len), false);
+    const QString sel = plainSlice(a, b);
+    const std::vector<quint16> cols = plainColours(a, b);
+    return rtf::write(fontOf(font(), m_charset), m_model->table, sel, cols.data(), qsizetype(cols.size()), false);
 }
 
 void RichTextBox::setSelRTF(const QString &rtfText)
@@ -525,8 +850,8 @@ void RichTextBox::setSelRTF(const QString &rtfText)
         cols.push_back(map[c]);
     QTextCursor c = textCursor();
     const int from = c.selectionStart();
-    replaceDocRange(from, c.selectionEnd(), p.text, &cols);
-    c.setPosition(from + int(p.text.size()));
+    const int length = replaceDocRange(from, c.selectionEnd(), p.text, &cols);
+    c.setPosition(from + length);
     QPlainTextEdit::setTextCursor(c);
     ++m_colourRevision;
 }
@@ -535,8 +860,11 @@ void RichTextBox::setSelRTF(const QString &rtfText)
 
 qsizetype RichTextBox::toTextPos(int docPos) const
 {
-    const QTextBlock b = document()->findBlock(qMax(0, docPos));
-    return qsizetype(docPos) + (b.isValid() ? b.blockNumber() : document()->blockCount() - 1);
+    docPos = qMax(0, docPos);
+    const QTextBlock b = document()->findBlock(docPos);
+    const qsizetype block = b.isValid() ? b.blockNumber() : document()->blockCount() - 1;
+    // Each hard break counts two, a soft one none.
+    return qsizetype(docPos) + block - 2 * qsizetype(m_soft.beforePos(docPos));
 }
 
 int RichTextBox::toDocPos(qsizetype textPos) const
@@ -544,17 +872,20 @@ int RichTextBox::toDocPos(qsizetype textPos) const
     const QTextDocument *doc = document();
     if (textPos <= 0)
         return 0;
+    // The last block starting at or before the position: at a soft break, the piece after it.
+    const auto startOf = [&](const QTextBlock &b) {
+        return qsizetype(b.position()) + b.blockNumber() - 2 * qsizetype(m_soft.beforeBlock(b.blockNumber()));
+    };
     int lo = 0, hi = doc->blockCount() - 1;
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
-        const QTextBlock b = doc->findBlockByNumber(mid);
-        if (qsizetype(b.position()) + mid <= textPos)
+        if (startOf(doc->findBlockByNumber(mid)) <= textPos)
             lo = mid;
         else
             hi = mid - 1;
     }
     const QTextBlock b = doc->findBlockByNumber(lo);
-    const qsizetype off = textPos - (qsizetype(b.position()) + lo);
+    const qsizetype off = textPos - startOf(b);
     return b.position() + int(qMin<qsizetype>(off, b.length() - 1));
 }
 
@@ -599,9 +930,8 @@ void RichTextBox::setSelection(qsizetype start, qsizetype length)
 
 QString RichTextBox::SelText() const
 {
-    QString t = textCursor().selectedText();
-    t.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
-    return t;
+    const QTextCursor c = textCursor();
+    return textForm(plainSlice(c.selectionStart(), c.selectionEnd()));
 }
 
 void RichTextBox::setSelText(const QString &text)
@@ -613,10 +943,13 @@ void RichTextBox::setSelText(const QString &text)
         if (!c.hasSelection())
             return;
         c.removeSelectedText();
+        QPlainTextEdit::setTextCursor(c);
     } else {
-        c.insertText(plain);
+        const int from = c.selectionStart();
+        const int length = replaceDocRange(from, c.selectionEnd(), plain, nullptr);
+        c.setPosition(from + length);
+        QPlainTextEdit::setTextCursor(c);
     }
-    QPlainTextEdit::setTextCursor(c);
 }
 
 quint32 RichTextBox::SelColor() const
@@ -746,12 +1079,12 @@ void RichTextBox::setRedraw(bool on)
 
 qsizetype RichTextBox::firstVisibleLine() const
 {
-    return firstVisibleBlock().blockNumber();
+    return m_soft.lineOfBlock(firstVisibleBlock().blockNumber());
 }
 
 void RichTextBox::setFirstVisibleLine(qsizetype line)
 {
-    verticalScrollBar()->setValue(int(line));
+    verticalScrollBar()->setValue(firstBlockOfLine(line));
 }
 
 int RichTextBox::vScroll() const { return verticalScrollBar()->value(); }
@@ -761,29 +1094,38 @@ void RichTextBox::setHScroll(int value) { horizontalScrollBar()->setValue(value)
 
 // ---- lines ----
 
-qsizetype RichTextBox::lineCount() const { return qMax(1, document()->blockCount()); }
+qsizetype RichTextBox::lineCount() const { return qMax(1, document()->blockCount() - m_soft.size()); }
 
 qsizetype RichTextBox::lineOfPosition(qsizetype pos) const
 {
-    return document()->findBlock(toDocPos(pos)).blockNumber();
+    return m_soft.lineOfBlock(document()->findBlock(toDocPos(pos)).blockNumber());
 }
 
 qsizetype RichTextBox::lineStart(qsizetype line) const
 {
-    const QTextBlock b = document()->findBlockByNumber(int(line));
-    return b.isValid() ? qsizetype(b.position()) + b.blockNumber() : textLength();
+    const QTextBlock b = document()->findBlockByNumber(firstBlockOfLine(line));
+    return b.isValid() && line >= 0 ? toTextPos(b.position()) : textLength();
 }
 
 qsizetype RichTextBox::lineLength(qsizetype line) const
 {
-    const QTextBlock b = document()->findBlockByNumber(int(line));
-    return b.isValid() ? b.length() - 1 : 0;
+    const int first = firstBlockOfLine(line), last = lastBlockOfLine(line);
+    const QTextBlock a = document()->findBlockByNumber(first);
+    const QTextBlock b = document()->findBlockByNumber(last);
+    if (!a.isValid() || !b.isValid())
+        return 0;
+    return b.position() + b.length() - 1 - a.position() - (last - first);
 }
 
 QString RichTextBox::lineText(qsizetype line) const
 {
-    const QTextBlock b = document()->findBlockByNumber(int(line));
-    return b.isValid() ? b.text() : QString();
+    const QTextBlock a = document()->findBlockByNumber(firstBlockOfLine(line));
+    const QTextBlock b = document()->findBlockByNumber(lastBlockOfLine(line));
+    if (!a.isValid() || !b.isValid())
+        return QString();
+    if (a == b)
+        return a.text();
+    return plainSlice(a.position(), b.position() + b.length() - 1);
 }
 
 // ---- colours ----
@@ -810,7 +1152,7 @@ int RichTextBox::colourIndexAt(qsizetype pos) const
 
 int RichTextBox::lineEndColourIndex(qsizetype line) const
 {
-    const QTextBlock b = document()->findBlockByNumber(int(line));
+    const QTextBlock b = document()->findBlockByNumber(lastBlockOfLine(line));
     if (!b.isValid())
         return 0;
     const std::size_t p = std::size_t(b.position() + b.length() - 1);
@@ -820,14 +1162,14 @@ int RichTextBox::lineEndColourIndex(qsizetype line) const
 QString RichTextBox::textFromLine(qsizetype line) const
 {
     const QTextDocument *doc = document();
-    const QTextBlock b = doc->findBlockByNumber(int(qMax<qsizetype>(0, line)));
+    const QTextBlock b = doc->findBlockByNumber(firstBlockOfLine(line));
     if (!b.isValid())
         return QString();
     // The raw text is one copy out of the document's buffer (block by block costs far more):
-    // the blocks with a paragraph separator between them, which becomes CR LF.
-    const QString raw = doc->toRawText();
-    const qsizetype from = qMin(qsizetype(b.position()), raw.size());
-    const qsizetype lines = doc->blockCount() - b.blockNumber();
+    // the lines with a paragraph separator between them, which becomes CR LF.
+    const QString raw = rawText();
+    const qsizetype from = qMin(qsizetype(m_soft.toPlain(b.position())), raw.size());
+    const qsizetype lines = lineCount() - line;
     QString out(raw.size() - from + lines + 2, Qt::Uninitialized);
     const QChar *s = raw.constData();
     QChar *d = out.data();
@@ -849,7 +1191,7 @@ QString RichTextBox::textFromLine(qsizetype line) const
 void RichTextBox::setColoursFromLine(qsizetype line, const std::vector<quint16> &indexes,
                                      const QList<quint32> *table)
 {
-    const QTextBlock b = document()->findBlockByNumber(int(qMax<qsizetype>(0, line)));
+    const QTextBlock b = document()->findBlockByNumber(firstBlockOfLine(line));
     if (!b.isValid())
         return;
     if (table) {
@@ -857,7 +1199,7 @@ void RichTextBox::setColoursFromLine(qsizetype line, const std::vector<quint16> 
         m_model->formats.clear();
     }
     auto &cols = m_model->colours;
-    cols.overwriteFrom(std::size_t(b.position()), indexes, 0);
+    cols.overwriteFrom(std::size_t(b.position()), docColours(indexes, b.position()), 0);
     if (!cols.empty())
         cols.back() = 0; // the final separator
     ++m_colourRevision;
@@ -866,41 +1208,44 @@ void RichTextBox::setColoursFromLine(qsizetype line, const std::vector<quint16> 
     markAllColoursStale();
 }
 
-std::vector<quint32> RichTextBox::blockColours(int block) const
+std::vector<quint32> RichTextBox::lineColours(qsizetype line) const
 {
-    const QTextBlock b = document()->findBlockByNumber(block);
+    const QTextBlock a = document()->findBlockByNumber(firstBlockOfLine(line));
+    const QTextBlock b = document()->findBlockByNumber(lastBlockOfLine(line));
     std::vector<quint32> out;
-    if (!b.isValid())
+    if (!a.isValid() || !b.isValid())
         return out;
-    out.reserve(std::size_t(b.length()));
-    for (int k = 0; k < b.length(); ++k) {
-        const std::size_t p = std::size_t(b.position() + k);
-        const int c = p < m_model->colours.size() ? m_model->colours[p] : 0;
+    const std::vector<quint16> indexes = plainColours(a.position(), b.position() + b.length());
+    out.reserve(indexes.size());
+    for (quint16 c : indexes)
         out.push_back(m_model->table.value(c, defaultColour()));
-    }
+    out.resize(std::size_t(lineLength(line) + 1), defaultColour());
     return out;
 }
 
-void RichTextBox::setBlockColours(int block, const std::vector<quint32> &colours)
+void RichTextBox::setLineColours(qsizetype line, const std::vector<quint32> &colours)
 {
-    const QTextBlock b = document()->findBlockByNumber(block);
-    if (!b.isValid())
+    const int first = firstBlockOfLine(line), last = lastBlockOfLine(line);
+    const QTextBlock a = document()->findBlockByNumber(first);
+    const QTextBlock b = document()->findBlockByNumber(last);
+    if (!a.isValid() || !b.isValid())
         return;
     bool changed = false;
-    for (int k = 0; k < b.length(); ++k) {
-        const std::size_t p = std::size_t(b.position() + k);
-        if (p >= m_model->colours.size())
-            break;
-        const quint32 v = std::size_t(k) < colours.size() ? colours[std::size_t(k)] : defaultColour();
+    std::size_t k = 0;
+    const int end = b.position() + b.length();
+    for (int p = a.position(); p < end && std::size_t(p) < m_model->colours.size(); ++p) {
+        const quint32 v = k < colours.size() ? colours[k] : defaultColour();
         const quint16 idx = quint16(v == defaultColour() ? 0 : ensureColourIndex(v));
-        if (m_model->colours[p] != idx) {
-            m_model->colours[p] = idx;
+        if (!m_soft.at(p))
+            ++k;
+        if (m_model->colours[std::size_t(p)] != idx) {
+            m_model->colours[std::size_t(p)] = idx;
             changed = true;
         }
     }
     if (changed) {
         ++m_colourRevision;
-        markBlocksStale(block, block);
+        markBlocksStale(first, last);
     }
 }
 
@@ -949,14 +1294,14 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
     }
     if (ascii != ascii0 && ascii >= 32) {
         QKeyEvent changed(e->type(), 0, e->modifiers() & ~Qt::ControlModifier, QString(QChar(ascii)));
-        QPlainTextEdit::keyPressEvent(&changed);
+        passKey(&changed);
         return;
     }
     if (ascii != ascii0) {
         const int key = ascii == 13 ? Qt::Key_Return : ascii == 9 ? Qt::Key_Tab : ascii == 8 ? Qt::Key_Backspace : 0;
         if (key) {
             QKeyEvent changed(e->type(), key, Qt::NoModifier, QString(QChar(ascii)));
-            QPlainTextEdit::keyPressEvent(&changed);
+            passKey(&changed);
         }
         return;
     }
@@ -967,10 +1312,61 @@ void RichTextBox::keyPressEvent(QKeyEvent *e)
     // One kind of line break: Shift+Enter would put in a U+2028 that a script file keeps.
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && (e->modifiers() & Qt::ShiftModifier)) {
         QKeyEvent plain(e->type(), e->key(), e->modifiers() & ~Qt::ShiftModifier, e->text());
-        QPlainTextEdit::keyPressEvent(&plain);
+        passKey(&plain);
         return;
     }
+    passKey(e);
+}
+
+void RichTextBox::passKey(QKeyEvent *e)
+{
+    if (m_soft.empty()) {
+        QPlainTextEdit::keyPressEvent(e);
+        return;
+    }
+    const int key = e->key();
+    QTextCursor c = textCursor();
+    if (!c.hasSelection()) {
+        // Beside a soft break, Backspace and Delete mean the character beyond it.
+        const int block = c.blockNumber();
+        if (key == Qt::Key_Backspace && c.atBlockStart() && block > 0 && m_soft.endsBlock(block - 1)) {
+            c.movePosition(QTextCursor::PreviousCharacter);
+            QPlainTextEdit::setTextCursor(c);
+        } else if (key == Qt::Key_Delete && c.atBlockEnd() && m_soft.endsBlock(block)) {
+            c.movePosition(QTextCursor::NextCharacter);
+            QPlainTextEdit::setTextCursor(c);
+        }
+    }
+    if ((key == Qt::Key_Home || key == Qt::Key_End) && !(e->modifiers() & Qt::ControlModifier) && moveToLineEnd(e))
+        return;
+    const int before = textCursor().position();
+    const qsizetype beforeText = toTextPos(before);
     QPlainTextEdit::keyPressEvent(e);
+    if (key != Qt::Key_Left && key != Qt::Key_Right)
+        return;
+    // A step over a soft break moved over no character: one more.
+    for (int k = 0; k < 2; ++k) {
+        const int now = textCursor().position();
+        if (now == before || toTextPos(now) != beforeText)
+            break;
+        QPlainTextEdit::keyPressEvent(e);
+    }
+}
+
+// Home and End on a line in pieces go to the start and end of the line, not of the piece.
+bool RichTextBox::moveToLineEnd(QKeyEvent *e)
+{
+    QTextCursor c = textCursor();
+    const qsizetype line = m_soft.lineOfBlock(c.blockNumber());
+    const int first = firstBlockOfLine(line), last = lastBlockOfLine(line);
+    if (first == last)
+        return false;
+    const QTextBlock b = document()->findBlockByNumber(e->key() == Qt::Key_Home ? first : last);
+    const int target = e->key() == Qt::Key_Home ? b.position() : b.position() + b.length() - 1;
+    c.setPosition(target, (e->modifiers() & Qt::ShiftModifier) ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    QPlainTextEdit::setTextCursor(c);
+    e->accept();
+    return true;
 }
 
 void RichTextBox::keyReleaseEvent(QKeyEvent *e)
@@ -1084,8 +1480,18 @@ void RichTextBox::insertFromMimeData(const QMimeData *source)
     // Plain text only: foreign formatting would break the dialect the colouring relies on.
     EditScope scope(this);
     QTextCursor c = textCursor();
-    c.insertText(toDocText(source->text()));
+    const int from = c.selectionStart();
+    const int length = replaceDocRange(from, c.selectionEnd(), toDocText(source->text()), nullptr);
+    c.setPosition(from + length);
     QPlainTextEdit::setTextCursor(c);
+}
+
+QMimeData *RichTextBox::createMimeDataFromSelection() const
+{
+    auto *data = new QMimeData;
+    const QTextCursor c = textCursor();
+    data->setText(plainSlice(c.selectionStart(), c.selectionEnd()));
+    return data;
 }
 
 void RichTextBox::contextMenuEvent(QContextMenuEvent *e)

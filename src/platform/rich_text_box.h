@@ -5,6 +5,9 @@
 //
 // Positions (SelStart, SelLength, line starts) are 0-based and count a line break as two
 // characters, as Text (CR LF) does; a position inside a CR LF pair snaps before the CR.
+// A line longer than a few thousand characters is shown in pieces (Qt blocks) of bounded
+// length, so that a key on it costs what a key on a short line costs; the breaks between the
+// pieces are soft: no position, text, RTF or line number counts them.
 // TextRTF/SelRTF speak the RTF dialect the colouring passes rely on (see rtf_dialect.h).
 //
 // The control owns its Qt editor: the editor's own API is not reachable from outside, so every
@@ -14,6 +17,8 @@
 // Events are raised synchronously, in the order of the original control: KeyDown, KeyPress,
 // (the edit), Change, SelChange, KeyUp. Setters raise Change only when the text really changes
 // and SelChange when the selection moves. Key handlers consume a key by setting its code to 0.
+
+#include "platform/soft_breaks.h"
 
 #include <QColor>
 #include <QList>
@@ -69,6 +74,8 @@ public:
 
     // ---- text ----
     QString Text() const;                     // line breaks as CR LF; cached per revision
+    QString textRange(qsizetype from, qsizetype to) const; // Mid of Text without building it
+    QChar charAt(qsizetype pos) const;        // of Text; null outside it
     void setText(const QString &text);        // CR LF, lone CR and lone LF all break a line
     qsizetype textLength() const;             // Len(Text) without building it
 
@@ -132,7 +139,7 @@ public:
     int hScroll() const;
     void setHScroll(int value);
 
-    // ---- lines (0-based), answered from the model ----
+    // ---- lines (0-based, soft breaks not counted), answered from the model ----
     qsizetype lineCount() const;
     qsizetype lineOfPosition(qsizetype pos) const;
     qsizetype lineStart(qsizetype line) const;
@@ -142,7 +149,7 @@ public:
     // ---- position mapping between Text positions and Qt document positions ----
     qsizetype toTextPos(int docPos) const;
     int toDocPos(qsizetype textPos) const;
-    // The document, to read (its blocks carry the lines); changes go through the control.
+    // The document, to read (its blocks are the lines' pieces); changes go through the control.
     const QTextDocument &textDocument() const { return *document(); }
 
     // ---- geometry (viewport pixels) ----
@@ -156,10 +163,10 @@ public:
     // The colour table as the last RTF set it (entry 0 the default text colour).
     QList<quint32> colourTable() const;
     quint32 defaultColour() const;
-    // Colour values of one block's characters plus one for its line break.
-    std::vector<quint32> blockColours(int block) const;
-    // Paints one block (values beyond the block are ignored; missing ones are the default).
-    void setBlockColours(int block, const std::vector<quint32> &colours);
+    // Colour values of one line's characters plus one for its line break.
+    std::vector<quint32> lineColours(qsizetype line) const;
+    // Paints one line (values beyond the line are ignored; missing ones are the default).
+    void setLineColours(qsizetype line, const std::vector<quint32> &colours);
     // Colour index (into colourTable) of the character at a Text position.
     int colourIndexAt(qsizetype pos) const;
     // Colour index of a line's line break (the colour the next line inherits).
@@ -203,17 +210,18 @@ protected:
     void contextMenuEvent(QContextMenuEvent *e) override;
     void dragEnterEvent(QDragEnterEvent *e) override;
     void dropEvent(QDropEvent *e) override;
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     friend class RichTextBoxTestAccess;
     class EditScope;
 
     void onContentsChange(int from, int removed, int added);
-    void reportTextEdit(int from, int removed, int added);
     void onCursorMoved();
     void afterEdit();                          // raises Change/SelChange for finished edits
     void raiseSelChangeIfMoved();
-    void replaceDocRange(int from, int to, const QString &plain, const std::vector<int> *colours);
+    // Returns the length the new text takes in the document (with the breaks it was cut at).
+    int replaceDocRange(int from, int to, const QString &plain, const std::vector<int> *colours);
     void applyColoursToBlocks(int firstBlock, int lastBlock);
     void markAllColoursStale();
     void markBlocksStale(int firstBlock, int lastBlock);
@@ -221,6 +229,24 @@ private:
     void paintStaleVisibleBlocks();
     void setWholeFont(const QFont &f);
     int ensureColourIndex(quint32 colour);
+
+    // Pieces of long lines.
+    struct SoftInsert {
+        int offset;    // in the inserted text
+        int separator; // how many separators of the inserted text come before it
+    };
+    QString pieced(const QString &plain, std::vector<SoftInsert> &soft) const;
+    void normalizePieces();
+    void insertSoftBreak(int pos);
+    void removeSoftBreak(int pos);
+    void passKey(QKeyEvent *e);
+    bool moveToLineEnd(QKeyEvent *e);
+    int firstBlockOfLine(qsizetype line) const;
+    int lastBlockOfLine(qsizetype line) const;
+    QString rawText() const;                   // the document's characters, soft breaks left out
+    QString plainSlice(int from, int to) const; // document range, soft breaks left out, LF
+    std::vector<quint16> plainColours(int from, int to) const;
+    std::vector<quint16> docColours(const std::vector<quint16> &plain, int from) const;
 
     std::unique_ptr<RichTextModel> m_model;
     bool m_enabled = true;
@@ -244,6 +270,10 @@ private:
     // The document as the last edit report left it (characters without the closing separator).
     int m_docLength = 0;
     int m_blockCount = 1;
+    SoftBreaks m_soft;
+    bool m_softEdit = false;                   // a soft break is being put in or taken out
+    const std::vector<SoftInsert> *m_pendingSoft = nullptr;
+    std::vector<std::pair<int, int>> m_dirty;  // document ranges edited since the pieces were looked at
 };
 
 } // namespace qv

@@ -656,7 +656,8 @@ TEST_F(Typing, LongLineShowsItsColoursAfterEachChange)
     type("q");
     QApplication::processEvents();
     EXPECT_EQ(redPixels(ta()), 0) << "the edited line shows without colour";
-    press(Qt::Key_Down);
+    press(Qt::Key_End, Qt::ControlModifier); // Down would go to the long line's next piece
+
     QApplication::processEvents();
     EXPECT_GT(redPixels(ta()), 0);
     const QStringList typed = colourMap(ta());

@@ -6,9 +6,13 @@
 #include "editor/find_replace.h"
 #include "platform/forms.h"
 #include "platform/rich_text_box.h"
+#include "platform/status_bar.h"
+#include "platform/sub_timer.h"
+#include "support/mainwin_test_access.h"
 
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTextBlock>
 #include <gtest/gtest.h>
 
 using namespace qv;
@@ -441,4 +445,69 @@ TEST_F(FindReplaceTest, EnterPressesTheButtonThatIsDefaultNow)
     EXPECT_EQ(text(), "dog cat");
     EXPECT_EQ(selStart(), 4);
     EXPECT_TRUE(box.calls().empty());
+}
+
+// A minified script: its long line is shown in pieces, and the line and column, Find, typing,
+// Undo and Save all see the one line the file has.
+TEST_F(FindReplaceTest, AMinifiedLineInPiecesIsOneLineToTheUser)
+{
+    QByteArray line; // every short stretch unique
+    for (int k = 0; line.size() < 6000; ++k)
+        line += "v" + QByteArray::number(k) + "=" + QByteArray::number(k % 7) + ";";
+    const QByteArray bytes = line + "\r\nvar end=1;\r\n";
+    ASSERT_NE(open(bytes, "app.min.txt"), nullptr);
+    const QString path = doc->CurFileName;
+    RichTextBox &ta = *doc->TextArea;
+    ta.setFocus();
+    const QString text = QString::fromLatin1(bytes);
+    ASSERT_EQ(ta.Text(), text);
+    ASSERT_GT(ta.textDocument().blockCount(), ta.lineCount() + 1) << "the long line is not in pieces";
+    const qsizetype B = ta.textDocument().firstBlock().length() - 1; // the first soft break
+
+    // Line and column after a key that crosses the break.
+    ta.setSelStart(B - 1);
+    QTest::keyClick(ta.widget(), Qt::Key_Right);
+    QTest::keyClick(ta.widget(), Qt::Key_Right);
+    EXPECT_EQ(frame().frameStatusBar().panelText("CoOrds"), QStringLiteral("(Line 1, Col %1)").arg(B + 1));
+    QTest::keyClick(ta.widget(), Qt::Key_End);
+    EXPECT_EQ(frame().frameStatusBar().panelText("CoOrds"), QStringLiteral("(Line 1, Col %1)").arg(line.size()));
+    QTest::keyClick(ta.widget(), Qt::Key_Down);
+    QTest::keyClick(ta.widget(), Qt::Key_Home);
+    EXPECT_EQ(frame().frameStatusBar().panelText("CoOrds"), QStringLiteral("(Line 2, Col 0)"));
+
+    // Find a word that runs over the break.
+    const QString word = text.mid(B - 3, 7);
+    ASSERT_EQ(text.count(word), 1);
+    ta.setSelStart(0);
+    ASSERT_TRUE(click("miFind"));
+    FindReplace *find = &dialog();
+    typeFind(word);
+    {
+        ScriptedMsgBox box;
+        QTest::mouseClick(find->Find, Qt::LeftButton);
+        EXPECT_TRUE(box.calls().empty());
+    }
+    EXPECT_EQ(ta.SelStart(), B - 3);
+    EXPECT_EQ(ta.SelLength(), 7);
+    EXPECT_EQ(ta.SelText(), word);
+    find->CancelButton_Click();
+
+    // Typed at the break and taken back with Backspace, then typed again and undone.
+    ta.setFocus();
+    ta.setSelStart(B);
+    QTest::keyClicks(ta.widget(), QStringLiteral("xy"));
+    EXPECT_EQ(ta.Text(), QString(text).insert(B, "xy"));
+    QTest::keyClick(ta.widget(), Qt::Key_Backspace);
+    QTest::keyClick(ta.widget(), Qt::Key_Backspace);
+    QTest::keyClick(ta.widget(), Qt::Key_Backspace);
+    EXPECT_EQ(ta.Text(), QString(text).remove(B - 1, 1));
+    EXPECT_EQ(ta.SelStart(), B - 1);
+    if (qv::testAccess(*doc).tmrWait()->isRunning())
+        emit qv::testAccess(*doc).tmrWait()->ThatTime();
+    ASSERT_TRUE(click("miUndo"));
+    EXPECT_EQ(ta.Text(), text);
+
+    // Saved, the file is the bytes it was.
+    ASSERT_TRUE(doc->SaveFile(path));
+    EXPECT_EQ(qvtest::readFile(path).toHex().toStdString(), bytes.toHex().toStdString());
 }

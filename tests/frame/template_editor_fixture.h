@@ -64,6 +64,21 @@ protected:
         auto *ed = dynamic_cast<frmTemplate *>(frame().activeChild());
         return ed && ed->curFileName() == path ? ed : nullptr;
     }
+    // "Save As" from the tools, the dialog answered with `path`.
+    void saveAs(const QString &path)
+    {
+        ScriptedDialogs dialogs;
+        dialogs.queueFile(path);
+        frame().ActiveBar_ToolClick(QStringLiteral("saveas"));
+    }
+    // Whether the New menu's catalogue has a template of that name (and extension, when given).
+    bool catalogueLists(const QString &name, const QString &extension = QString())
+    {
+        for (const Template &t : frame().Templates)
+            if (t.Name == name && (extension.isNull() || t.Extension == extension))
+                return true;
+        return false;
+    }
     int editorCount()
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "support/file_size_limit.h"
+#include "support/test_paths.h"
 
 using namespace qv;
 using namespace qvtest;
@@ -142,11 +143,7 @@ TEST_F(TemplateEditor, TypedPagesSurviveASaveAndAnOpen)
     retype(ed->Comments, "some words");
 
     const QString path = QDir(homePath()).filePath("mylang.def");
-    {
-        ScriptedDialogs dialogs;
-        dialogs.queueFile(path);
-        frame().ActiveBar_ToolClick(QStringLiteral("saveas"));
-    }
+    saveAs(path);
     EXPECT_TRUE(ed->isSaved());
     EXPECT_EQ(ed->curFileName(), path);
     EXPECT_EQ(ed->caption(), QStringLiteral("mylang.def (Template)"));
@@ -154,10 +151,7 @@ TEST_F(TemplateEditor, TypedPagesSurviveASaveAndAnOpen)
     EXPECT_FALSE(frame().tools().isEnabled("save"));
     EXPECT_TRUE(tabCaptions(frame()).contains(QStringLiteral("mylang.def (Template)")));
     // The catalogue picked up the new file: it is in the New menu.
-    bool listed = false;
-    for (const Template &t : frame().Templates)
-        listed = listed || (t.Name == QLatin1String("My Lang") && t.Extension == QLatin1String("ml"));
-    EXPECT_TRUE(listed);
+    EXPECT_TRUE(catalogueLists(QStringLiteral("My Lang"), QStringLiteral("ml")));
 
     frmTemplate *again = openEditor(path);
     ASSERT_NE(again, nullptr);
@@ -275,12 +269,8 @@ TEST_F(TemplateEditor, ClosePromptAnswers)
             EXPECT_TRUE(readFile(path).contains("N: New TemplateZ\r\n"));
         else
             EXPECT_EQ(readFile(path), before);
-        if (c.dialogAnswers) {   // the first save from the prompt rescans the catalogue
-            bool listed = false;
-            for (const Template &t : frame().Templates)
-                listed = listed || t.Name == QLatin1String("New TemplateZ");
-            EXPECT_TRUE(listed);
-        }
+        if (c.dialogAnswers)   // the first save from the prompt rescans the catalogue
+            EXPECT_TRUE(catalogueLists(QStringLiteral("New TemplateZ")));
         if (c.staysOpen) {
             ed->Saved = true;
             ed->parentWidget()->close();
@@ -332,4 +322,66 @@ TEST_F(TemplateEditor, WindowStateAndTools)
     for (const char *name : {"save", "saveas", "miUndo", "miWordWrap", "fntDOS"})
         EXPECT_FALSE(frame().tools().isEnabled(name)) << name;
     EXPECT_FALSE(frame().tools().isChecked("miWordWrap"));
+}
+
+// Every shipped template opened in the editor and saved under a new name is written as the
+// writer writes what the file holds: all six pages hand back what they were shown. Only the
+// blank of the D: line goes, as the delimiter box drops blanks (they end words anyway).
+TEST_F(TemplateEditor, ShippedTemplatesSurviveTheEditorUnchanged)
+{
+    startFrame();
+    const QDir dir(qvtest::shippedTemplates());
+    const QStringList defs = dir.entryList({QStringLiteral("*.def")}, QDir::Files, QDir::Name);
+    ASSERT_GE(defs.size(), 3);
+    auto body = [](const QString &text) { return text.mid(text.indexOf(QStringLiteral("\r\n"))); };
+    for (const QString &name : defs) {
+        SCOPED_TRACE(name.toStdString());
+        const QString source = QDir(homePath()).filePath(QStringLiteral("shipped-") + name);
+        ASSERT_TRUE(QFile::copy(dir.filePath(name), source));
+        QString original;
+        ASSERT_TRUE(readTextFile(source, &original));
+        TemplateDefinition expected;
+        ASSERT_EQ(readEditorTemplate(original, expected), TemplateRead::Completed);
+        expected.Delimeters.remove(QLatin1Char(' '));
+
+        frmTemplate *ed = openEditor(source);
+        ASSERT_NE(ed, nullptr);
+        for (int tab : {kColourWordsTab, kActionWordsTab, kSynonymsTab, kGeneralTab})
+            clickTab(ed, tab);   // looking at the pages changes nothing
+        const QString copy = QDir(homePath()).filePath(QStringLiteral("copy-") + name);
+        saveAs(copy);
+        ASSERT_TRUE(ed->isSaved());
+        QString saved;
+        ASSERT_TRUE(readTextFile(copy, &saved));
+        EXPECT_EQ(body(saved).toStdString(), body(templateDefinitionText(expected, QDateTime::currentDateTime())).toStdString());
+        ed->parentWidget()->close();
+    }
+}
+
+// A save under the editor's own path rewrites the file only: the catalogue keeps the name it
+// read, and a document using the template keeps the template it loaded.
+TEST_F(TemplateEditor, SavingUnderTheSamePathRescansAndReloadsNothing)
+{
+    startFrame();
+    frmTemplate *ed = newEditor();
+    ASSERT_NE(ed, nullptr);
+    retype(ed->TemplateName, "First");
+    retype(ed->DefaultExt, "fst");
+    const QString path = QDir(homePath()).filePath("first.def");
+    saveAs(path);
+    ASSERT_TRUE(catalogueLists(QStringLiteral("First")));
+    const QString script = addScript("x.fst");
+    frame().OpenFile(script);
+    ASSERT_EQ(windowsOf(script).size(), 1);
+    Mainwin *doc = windowsOf(script).first();
+    ASSERT_EQ(doc->templateInfo().Name, QStringLiteral("First"));
+
+    frame().activateChild(ed);
+    retype(ed->TemplateName, "Second");
+    frame().ActiveBar_ToolClick(QStringLiteral("save"));
+    EXPECT_TRUE(ed->isSaved());
+    EXPECT_TRUE(readFile(path).contains("N: Second\r\n"));
+    EXPECT_TRUE(catalogueLists(QStringLiteral("First")));
+    EXPECT_FALSE(catalogueLists(QStringLiteral("Second")));
+    EXPECT_EQ(doc->templateInfo().Name, QStringLiteral("First"));
 }

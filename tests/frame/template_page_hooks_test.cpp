@@ -184,11 +184,7 @@ TEST_F(TemplateEditor, PageRefusesASave)
     }
     EXPECT_EQ(editorCount(), 1);
     probe->comments = QStringLiteral("quiet");
-    {
-        ScriptedDialogs dialogs;
-        dialogs.queueFile(path);
-        frame().ActiveBar_ToolClick(QStringLiteral("saveas"));
-    }
+    saveAs(path);
     EXPECT_TRUE(ed->isSaved());
     EXPECT_TRUE(readFile(path).contains("M: quiet\r\n"));
 }

@@ -7,6 +7,7 @@
 #include "platform/list_view.h"
 #include "platform/msg_box.h"
 #include "platform/row_editor.h"
+#include "templates/frm_template_actions.h"
 #include "templates/frm_template_synonyms.h"
 
 #include <QListWidget>
@@ -199,4 +200,28 @@ TEST_F(TemplateSynonyms, QuoteInARowRefusesTheSave)
     QTest::keyClick(page->txtSynonym, Qt::Key_Backspace);
     frame().ActiveBar_ToolClick(QStringLiteral("save"));
     EXPECT_TRUE(ed->isSaved());
+}
+
+// An action word added on the Action Words page is offered only once the Synonyms tab is
+// clicked again.
+TEST_F(TemplateSynonyms, NewActionWordIsOfferedAtTheNextTabClick)
+{
+    startFrame();
+    frmTemplate *ed = openWith("");
+    ASSERT_NE(ed, nullptr);
+    TemplateSynonymsPage *page = synonymsOf(ed);
+    clickTab(ed, kSynonymsTab);
+    ASSERT_EQ(page->SynList->count(), 2);
+
+    auto *actions = dynamic_cast<TemplateActionsPage *>(ed->page(kActionWordsTab));
+    ASSERT_NE(actions, nullptr);
+    clickTab(ed, kActionWordsTab);
+    actions->ActWordName->setFocus();
+    QTest::keyClicks(actions->ActWordName, "delta");
+    QTest::mouseClick(actions->ActAdd, Qt::LeftButton);
+    EXPECT_EQ(page->SynList->count(), 2) << "not before the tab is clicked";
+    clickTab(ed, kSynonymsTab);
+    ASSERT_EQ(page->SynList->count(), 3);
+    EXPECT_EQ(page->SynList->item(2)->text(), QStringLiteral("delta"));
+    ed->Saved = true;
 }

@@ -262,12 +262,12 @@ TEST_F(BoxFixture, ColouringLeavesTextUndoAndModifiedFlagAlone)
     box.setSelection(0, 5);
     box.setSelColor(0xFF0000);
     std::vector<quint32> cols(11, 0x00FF00);
-    box.setBlockColours(0, cols);
+    box.setLineColours(0, cols);
     box.viewport()->repaint();
     EXPECT_FALSE(box.textDocument().isModified());
     EXPECT_FALSE(box.textDocument().isUndoAvailable());
     EXPECT_EQ(box.revision(), rev);
-    EXPECT_EQ(box.blockColours(0).front(), 0x00FF00u);
+    EXPECT_EQ(box.lineColours(0).front(), 0x00FF00u);
     // colours are painted on the layout, not stored as character formats
     const QTextBlock b = box.textDocument().firstBlock();
     EXPECT_FALSE(b.layout()->formats().isEmpty());
