@@ -17,6 +17,10 @@
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -347,17 +351,35 @@ TEST_F(Typing, DroppedFilesOpenInOrderAfterTheDrop)
         QFile file(f);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    int effect = 3;
-    qv::testAccess(*win).TextArea_OLEDragOver(true, effect);
-    EXPECT_EQ(effect, 1);
-    effect = 3;
-    qv::testAccess(*win).TextArea_OLEDragOver(false, effect);
-    EXPECT_EQ(effect, 0);
+    // Folders, missing files and entries that are no local file are passed over.
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(dir.path()),
+                   QUrl::fromLocalFile(dir.filePath("missing.txt")), QUrl(QStringLiteral("https://example.org/c.txt")),
+                   QUrl::fromLocalFile(b)});
+    const QString before = ta().Text();
+    QWidget *view = ta().viewport();
+    const QPoint at = view->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction) << "files are copied, never moved";
 
-    qv::testAccess(*win).TextArea_OLEDragDrop(true, {a, dir.path(), dir.filePath("missing.txt"), QString(), b});
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(ta().Text(), before) << "a file list is not dropped as text";
     EXPECT_TRUE(frame.openedFiles.isEmpty()) << "nothing opens inside the drop";
     QApplication::processEvents();
     EXPECT_EQ(frame.openedFiles, (QStringList{a, b}));
+
+    // Text dragged in is the text control's own business: no file opens.
+    frame.openedFiles.clear();
+    QMimeData text;
+    text.setText(QStringLiteral("dropped"));
+    QDropEvent textDrop(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &textDrop);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.openedFiles.isEmpty());
 }
 
 TEST_F(Typing, LongRecolourShowsProgressAndEscKeepsSpansSoFar)
@@ -383,8 +405,7 @@ TEST_F(Typing, LongRecolourShowsProgressAndEscKeepsSpansSoFar)
             textDuring = bar.SimpleText();
         } else if (!textDuring.isEmpty() && qv::testAccess(*win).HighlightRunning()) {
             runningDuring = true;
-            int esc = 27;
-            qv::testAccess(*win).Form_KeyDown(esc, 0);
+            QTest::keyClick(ta().widget(), Qt::Key_Escape);
             watch.stop();
         }
     });
