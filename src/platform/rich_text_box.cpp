@@ -90,9 +90,9 @@ bool isSeparator(QChar c)
 // Pieces: a line longer than kPieceMax is cut near kPiece, after a character that cannot be
 // part of a word where there is one, and never inside a surrogate pair; a piece shorter than
 // kPieceMin joins a neighbour of the same line when the two fit.
-constexpr int kPiece = 400;
-constexpr int kPieceMax = 800;
-constexpr int kPieceMin = 80;
+constexpr int kPiece = 240;
+constexpr int kPieceMax = 480;
+constexpr int kPieceMin = 60;
 
 // Where to cut a run of more than kPiece characters.
 int cutPoint(const QChar *s)
@@ -563,7 +563,7 @@ std::vector<quint16> RichTextBox::docColours(const std::vector<quint16> &plain, 
 // ---- painting colours onto the layout ----
 
 namespace {
-constexpr int kLongLine = 80; // characters (a piece of a long line has at least kPieceMin)
+constexpr int kLongLine = 60; // characters (a piece of a long line has at least kPieceMin)
 }
 
 void RichTextBox::applyColoursToBlocks(int firstBlock, int lastBlock)
