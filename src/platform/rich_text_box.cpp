@@ -1233,11 +1233,14 @@ void RichTextBox::setLineColours(qsizetype line, const std::vector<quint32> &col
         return;
     bool changed = false;
     std::size_t k = 0;
+    int soft = m_soft.beforePos(a.position());
     const int end = b.position() + b.length();
     for (int p = a.position(); p < end && std::size_t(p) < m_model->colours.size(); ++p) {
         const quint32 v = k < colours.size() ? colours[k] : defaultColour();
         const quint16 idx = quint16(v == defaultColour() ? 0 : ensureColourIndex(v));
-        if (!m_soft.at(p))
+        if (soft < m_soft.size() && m_soft[soft].pos == p)
+            ++soft; // a soft break takes the colour before it
+        else
             ++k;
         if (m_model->colours[std::size_t(p)] != idx) {
             m_model->colours[std::size_t(p)] = idx;
