@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -139,9 +140,36 @@ private:
     QPointer<QPlainTextEdit> m_alive;
 };
 
+namespace {
+// Once the text is wider than the view, the view can scroll half its width past the widest
+// line, and the width grows in steps of a quarter view. Typing on that line then scrolls once
+// every half view (the caret is put in the middle) and changes the scroll bar once a step, not
+// at every key with a repaint of the whole area and the bar.
+class SlackLayout : public QPlainTextDocumentLayout {
+public:
+    SlackLayout(QTextDocument *doc, const QWidget *view) : QPlainTextDocumentLayout(doc), m_view(view) {}
+    QSizeF documentSize() const override
+    {
+        QSizeF s = QPlainTextDocumentLayout::documentSize();
+        const int view = m_view ? m_view->width() : 0;
+        if (view > 0 && s.width() > view) {
+            const qreal step = view / 4.0;
+            s.setWidth(std::ceil((s.width() + view / 2) / step) * step);
+        }
+        return s;
+    }
+
+private:
+    QPointer<const QWidget> m_view;
+};
+} // namespace
+
 RichTextBox::RichTextBox(QWidget *parent)
     : QPlainTextEdit(parent), m_model(std::make_unique<RichTextModel>())
 {
+    auto *doc = new QTextDocument(this);
+    doc->setDocumentLayout(new SlackLayout(doc, viewport()));
+    QPlainTextEdit::setDocument(doc);
     setUndoRedoEnabled(false);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setFont(QFont(QStringLiteral("Courier New"), 10));
