@@ -556,27 +556,32 @@ TEST_F(Typing, EditOnTheLineThatEndsASpanBegunAboveKeepsTheTextAfterItsEnd)
         QString text;
         qsizetype line; // 1-based: typed at its end, then the caret goes down
         const char *painted; // that line and the next after the key and Down
+        const char *modes;   // 'o' reduced colours off, 'r' on
     };
     const Case cases[] = {
-        {"span begun on the line above", "begin a\nb end x\ny = 1\ndim z", 2, "bbbbb...|....."},
-        {"span begun lines above", "dim q\nbegin a\nb\nc\nd end\ny = 1\ndim z", 5, "bbbbb.|....."},
-        {"end word in the middle of the line", "x begin\nmore end y = 1\nz", 2, "bbbbbbbb.......|."},
+        {"span begun on the line above", "begin a\nb end x\ny = 1\ndim z", 2, "bbbbb...|.....", "or"},
+        {"span begun lines above", "dim q\nbegin a\nb\nc\nd end\ny = 1\ndim z", 5, "bbbbb.|.....", "or"},
+        {"end word in the middle of the line", "x begin\nmore end y = 1\nz", 2, "bbbbbbbb.......|.", "or"},
         {"span begun far above", "begin a\n" + QString("b\n").repeated(1500) + "c end x\ny = 1\ndim z", 1502,
-         "bbbbb...|....."},
+         "bbbbb...|.....", "o"},
+        {"inside a span that ends below", "begin a\nb\nc\nd end\ny", 2, "bb|b", "or"},
     };
     for (const Case &c : cases) {
-        setText(c.text);
-        win->ColourScan();
-        caretTo(c.line, ta().lineLength(c.line - 1));
-        type("x");
-        press(Qt::Key_Down);
-        EXPECT_EQ((paint(c.line) + '|' + paint(c.line + 1)).toStdString(), c.painted) << c.name;
-        const QStringList typed = colourMap(ta());
-        ColourScanContext ctx;
-        const TemplateModel &m = qv::testAccess(*win).templateModel();
-        const ColourRules rules = ColourRules::from(m.ColWords, m.Delimeters, m.CaseSensitive, m.Colours, true);
-        ASSERT_EQ(ColourScan(ta(), rules, ctx), ColourScanResult::Done);
-        EXPECT_EQ(typed, colourMap(ta())) << c.name << ": the whole pass colours the same";
+        for (const char *mode = c.modes; *mode; ++mode) {
+            settings().ReducedColours = *mode == 'r';
+            setText(c.text);
+            win->ColourScan();
+            caretTo(c.line, ta().lineLength(c.line - 1));
+            type("x");
+            press(Qt::Key_Down);
+            EXPECT_EQ((paint(c.line) + '|' + paint(c.line + 1)).toStdString(), c.painted) << c.name << ' ' << *mode;
+            const QStringList typed = colourMap(ta());
+            ColourScanContext ctx;
+            const TemplateModel &m = qv::testAccess(*win).templateModel();
+            const ColourRules rules = ColourRules::from(m.ColWords, m.Delimeters, m.CaseSensitive, m.Colours, true);
+            ASSERT_EQ(ColourScan(ta(), rules, ctx), ColourScanResult::Done);
+            EXPECT_EQ(typed, colourMap(ta())) << c.name << ' ' << *mode << ": the whole pass colours the same";
+        }
     }
 }
 
