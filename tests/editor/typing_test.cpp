@@ -561,7 +561,7 @@ TEST_F(Typing, EditOnTheLineThatEndsASpanBegunAboveKeepsTheTextAfterItsEnd)
 {
     struct Case {
         const char *name;
-        const char *text;
+        QString text;
         qsizetype line; // 1-based: typed at its end, then the caret goes down
         const char *painted; // that line and the next after the key and Down
     };
@@ -569,9 +569,11 @@ TEST_F(Typing, EditOnTheLineThatEndsASpanBegunAboveKeepsTheTextAfterItsEnd)
         {"span begun on the line above", "begin a\nb end x\ny = 1\ndim z", 2, "bbbbb...|....."},
         {"span begun lines above", "dim q\nbegin a\nb\nc\nd end\ny = 1\ndim z", 5, "bbbbb.|....."},
         {"end word in the middle of the line", "x begin\nmore end y = 1\nz", 2, "bbbbbbbb.......|."},
+        {"span begun far above", "begin a\n" + QString("b\n").repeated(1500) + "c end x\ny = 1\ndim z", 1502,
+         "bbbbb...|....."},
     };
     for (const Case &c : cases) {
-        setText(QString::fromLatin1(c.text));
+        setText(c.text);
         win->ColourScan();
         caretTo(c.line, ta().lineLength(c.line - 1));
         type("x");
