@@ -139,24 +139,34 @@ void Mainwin::ColourLines(qsizetype FromLine, qsizetype ToLine)
     const qsizetype last = ToLine - 1;
     // A span begun above runs into the lines (the line break before them is coloured): alone,
     // the lines would keep its colour past its end. They are coloured together with the lines
-    // back to where that span begins, so its end is found; with reduced colours a span closes
-    // at its line's end, so the lines keep the colour they inherit.
-    if (!settings().ReducedColours)
-        while (first > 0 && TextArea->lineEndColourIndex(first - 1) != 0)
+    // back to where that span begins, so its end is found; a span begun far above is left to
+    // the whole pass below. With reduced colours a span closes at its line's end, so the lines
+    // keep the colour they inherit.
+    constexpr qsizetype kSpanLinesAbove = 1000;
+    bool farAbove = false;
+    if (!settings().ReducedColours) {
+        while (first > 0 && TextArea->lineEndColourIndex(first - 1) != 0 && !farAbove) {
             --first;
-
-    QString fragment;
-    for (qsizetype l = first; l <= last; ++l) {
-        fragment += textlines::lineText(*TextArea, l);
-        fragment += QLatin1Char('\n');
+            farAbove = FromLine - 1 - first > kSpanLinesAbove;
+        }
     }
-    const bool progress = textlines::rtfLengthOfLines(*TextArea, first, last) > 300;
+
+    LineColourResult res;
+    res.complete = !farAbove;
     const int revision = TextArea->textDocument().revision();
-    const LineColourResult res = ColourLine(fragment, progress);
+    if (!farAbove) {
+        QString fragment;
+        for (qsizetype l = first; l <= last; ++l) {
+            fragment += textlines::lineText(*TextArea, l);
+            fragment += QLatin1Char('\n');
+        }
+        const bool progress = textlines::rtfLengthOfLines(*TextArea, first, last) > 300;
+        res = ColourLine(fragment, progress);
+    }
     if (!self)
         return;
     if (!res.complete) {
-        // A span without an end: the whole-document pass, which also thaws. The text above
+        // A span without an end, or one begun far above: the whole-document pass, which also thaws. The text above
         // cannot change, so it starts at the first line that pass would start afresh: back
         // over lines whose line break is coloured (a span runs over it), and from the top when
         // an end word is long enough for the search to go on past a line's start.

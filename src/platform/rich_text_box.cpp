@@ -90,9 +90,9 @@ bool isSeparator(QChar c)
 // Pieces: a line longer than kPieceMax is cut near kPiece, after a character that cannot be
 // part of a word where there is one, and never inside a surrogate pair; a piece shorter than
 // kPieceMin joins a neighbour of the same line when the two fit.
-constexpr int kPiece = 400;
-constexpr int kPieceMax = 800;
-constexpr int kPieceMin = 80;
+constexpr int kPiece = 240;
+constexpr int kPieceMax = 480;
+constexpr int kPieceMin = 60;
 
 // Where to cut a run of more than kPiece characters.
 int cutPoint(const QChar *s)
@@ -385,7 +385,8 @@ QString RichTextBox::pieced(const QString &plain, std::vector<SoftInsert> &soft)
         if (i < n && !isSeparator(s[i]))
             continue;
         qsizetype a = lineFrom;
-        while (i - a > kPieceMax) {
+        // The last piece no longer than the others by much: the rows end near one column.
+        while (i - a > (a == lineFrom ? kPieceMax : kPiece + kPiece / 2)) {
             const int cut = cutPoint(s + a);
             out.append(s + a, cut);
             soft.push_back({int(out.size()), separators++});
@@ -563,7 +564,7 @@ std::vector<quint16> RichTextBox::docColours(const std::vector<quint16> &plain, 
 // ---- painting colours onto the layout ----
 
 namespace {
-constexpr int kLongLine = 80; // characters (a piece of a long line has at least kPieceMin)
+constexpr int kLongLine = 60; // characters (a piece of a long line has at least kPieceMin)
 }
 
 void RichTextBox::applyColoursToBlocks(int firstBlock, int lastBlock)

@@ -17,6 +17,10 @@
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -347,17 +351,35 @@ TEST_F(Typing, DroppedFilesOpenInOrderAfterTheDrop)
         QFile file(f);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    int effect = 3;
-    qv::testAccess(*win).TextArea_OLEDragOver(true, effect);
-    EXPECT_EQ(effect, 1);
-    effect = 3;
-    qv::testAccess(*win).TextArea_OLEDragOver(false, effect);
-    EXPECT_EQ(effect, 0);
+    // Folders, missing files and entries that are no local file are passed over.
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(dir.path()),
+                   QUrl::fromLocalFile(dir.filePath("missing.txt")), QUrl(QStringLiteral("https://example.org/c.txt")),
+                   QUrl::fromLocalFile(b)});
+    const QString before = ta().Text();
+    QWidget *view = ta().viewport();
+    const QPoint at = view->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::CopyAction) << "files are copied, never moved";
 
-    qv::testAccess(*win).TextArea_OLEDragDrop(true, {a, dir.path(), dir.filePath("missing.txt"), QString(), b});
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(ta().Text(), before) << "a file list is not dropped as text";
     EXPECT_TRUE(frame.openedFiles.isEmpty()) << "nothing opens inside the drop";
     QApplication::processEvents();
     EXPECT_EQ(frame.openedFiles, (QStringList{a, b}));
+
+    // Text dragged in is the text control's own business: no file opens.
+    frame.openedFiles.clear();
+    QMimeData text;
+    text.setText(QStringLiteral("dropped"));
+    QDropEvent textDrop(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &textDrop);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.openedFiles.isEmpty());
 }
 
 TEST_F(Typing, LongRecolourShowsProgressAndEscKeepsSpansSoFar)
@@ -383,8 +405,7 @@ TEST_F(Typing, LongRecolourShowsProgressAndEscKeepsSpansSoFar)
             textDuring = bar.SimpleText();
         } else if (!textDuring.isEmpty() && qv::testAccess(*win).HighlightRunning()) {
             runningDuring = true;
-            int esc = 27;
-            qv::testAccess(*win).Form_KeyDown(esc, 0);
+            QTest::keyClick(ta().widget(), Qt::Key_Escape);
             watch.stop();
         }
     });
@@ -532,7 +553,7 @@ TEST_F(Typing, EditOnTheLineThatEndsASpanBegunAboveKeepsTheTextAfterItsEnd)
 {
     struct Case {
         const char *name;
-        const char *text;
+        QString text;
         qsizetype line; // 1-based: typed at its end, then the caret goes down
         const char *painted; // that line and the next after the key and Down
     };
@@ -540,9 +561,11 @@ TEST_F(Typing, EditOnTheLineThatEndsASpanBegunAboveKeepsTheTextAfterItsEnd)
         {"span begun on the line above", "begin a\nb end x\ny = 1\ndim z", 2, "bbbbb...|....."},
         {"span begun lines above", "dim q\nbegin a\nb\nc\nd end\ny = 1\ndim z", 5, "bbbbb.|....."},
         {"end word in the middle of the line", "x begin\nmore end y = 1\nz", 2, "bbbbbbbb.......|."},
+        {"span begun far above", "begin a\n" + QString("b\n").repeated(1500) + "c end x\ny = 1\ndim z", 1502,
+         "bbbbb...|....."},
     };
     for (const Case &c : cases) {
-        setText(QString::fromLatin1(c.text));
+        setText(c.text);
         win->ColourScan();
         caretTo(c.line, ta().lineLength(c.line - 1));
         type("x");

@@ -141,15 +141,12 @@ TEST_F(WindowBehaviour, ATemplateChosenFromTheStatusPanelIsLoaded)
     win.ensureLoaded();
     win.OpenFile(script(QStringLiteral("plain.txt"), "first line\n"));
     StatusBar &bar = frame.frameStatusBar();
-    qv::testAccess(win).attachStatusBarEvents();
     StatusPanel *p = bar.panel(QStringLiteral("Template"));
     ASSERT_NE(p, nullptr);
-    const double inX = p->Left() + 1;
 
     frame.openAnswers.push_back(def);
     ScriptedMsgBox box([](const MsgBoxCall &) { return MsgBoxResult::No; });
-    qv::testAccess(win).StatusBar_MouseDown(1, 0, inX, 1);
-    qv::testAccess(win).StatusBar_MouseUp(1, 0, inX, 1);
+    QTest::mouseClick(bar.widget(), Qt::LeftButton, {}, QPoint(p->Left() + p->Width() / 2, bar.Height() / 2));
     ASSERT_EQ(frame.openCalls.size(), 1);
     EXPECT_EQ(qv::testAccess(win).templateModel().TemplateFile, def);
     EXPECT_EQ(win.TName, QStringLiteral("Starter"));

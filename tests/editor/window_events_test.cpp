@@ -3,6 +3,7 @@
 // line-local reads the keys rely on.
 
 #include "editing_window.h"
+#include "typing_fixture.h"
 #include "editor/text_area_lines.h"
 #include "platform/status_bar.h"
 #include "support/mainwin_test_access.h"
@@ -163,9 +164,7 @@ TEST(WindowCloseDuringPassTest, CloseFromInsideTheYieldIsCarriedOutAfterThePass)
     QString script;
     while (script.size() < 2 * 1024 * 1024)
         script += QStringLiteral("if x then y rem a comment\r\n");
-    win->DontChange = true;
-    win->TextArea->setText(script);
-    win->DontChange = false;
+    qvtest::loadAsFromFile(*win, script);
     qv::testAccess(*win).colourContext().yieldIntervalMs = 0;
 
     int closesTried = 0;
@@ -221,9 +220,7 @@ TEST(WindowEscDuringPassTest, EscInTheTextAreaEndsAWholeDocumentPass)
     QString script;
     while (script.size() < 2 * 1024 * 1024)
         script += QStringLiteral("if x then y\r\n");
-    win->DontChange = true;
-    win->TextArea->setText(script);
-    win->DontChange = false;
+    qvtest::loadAsFromFile(*win, script);
     qv::testAccess(*win).colourContext().yieldIntervalMs = 0;
 
     // Presses Esc at the first yield after the pass has started.
@@ -234,8 +231,7 @@ TEST(WindowEscDuringPassTest, EscInTheTextAreaEndsAWholeDocumentPass)
         if (!qv::testAccess(*win).HighlightRunning())
             return;
         runningSeen = true;
-        int esc = 27;
-        qv::testAccess(*win).TextArea_KeyDown(esc, 0);
+        QTest::keyClick(win->TextArea->widget(), Qt::Key_Escape);
         watch.stop();
     });
     watch.start();

@@ -34,6 +34,7 @@ public:
     enum Reply { Enter, Esc, CloseBox, ClickAdd, ClickChange, ClickDiscard };
     struct Seen {
         QString caption;
+        QString text;
         bool changeEnabled = false;
         bool iconAtMarker = false;
         int beepsSoFar = 0;
@@ -78,6 +79,7 @@ private:
         m_last = p;
         Seen s;
         s.caption = p->windowTitle();
+        s.text = p->Label1->text();
         s.changeEnabled = p->ChangeButton->isEnabled();
         s.iconAtMarker = p->IconImage && !p->IconImage->pixmap().isNull() && p->IconImage->isVisible()
                          && p->IconImage->geometry().topLeft() == p->IconPos->geometry().topLeft();
@@ -216,6 +218,10 @@ TEST_F(ActionWordsPageTest, WordWithActionsOfEveryKindIsAddedWithoutAPrompt)
     EXPECT_EQ(p->ClearButton->text(), QStringLiteral("&C\nl\ne\na\nr"));
     EXPECT_FALSE(p->ActChange->isEnabled());
     EXPECT_EQ(borderedIcon(p), 1);
+    QStringList tips;
+    for (int i = 1; i <= 7; ++i)
+        tips << p->imgIcons(i)->toolTip();
+    EXPECT_EQ(tips, QStringList({"Collection", "Enum", "Enums", "Event", "Method", "Property", "User Defined"}));
     EXPECT_TRUE(p->ShowTip->Value());
     EXPECT_TRUE(p->ToolTipBox->isVisible());
     EXPECT_FALSE(p->WordListFrame->isVisible());
@@ -349,6 +355,7 @@ TEST_F(ActionWordsPageTest, MovingAwayFromEditsAsksAndTheAnswerDecides)
             ASSERT_EQ(prompts.seen().size(), 1u);
             const Prompts::Seen &s = prompts.seen()[0];
             EXPECT_EQ(s.caption, c.wordLevel ? kActionWordChanged : kDelimeterActionChanged);
+            EXPECT_EQ(s.text, QStringLiteral("You have made changes that have not yet been commited.  Discard Changes?"));
             EXPECT_TRUE(s.changeEnabled);
             EXPECT_TRUE(s.iconAtMarker);
             EXPECT_EQ(s.beepsSoFar, 1);
@@ -736,5 +743,33 @@ TEST_F(ActionWordsPageTest, ANameTheFileCannotCarryStopsSaveAndClose)
         EXPECT_TRUE(ed->parentWidget()->isVisible());
         EXPECT_EQ(pageOf(ed)->ActWordName->Text(), QStringLiteral("a\"b"));
     }
+    discard(ed);
+}
+
+// A hand-edited file with an action kind and an icon number the page does not know: shown with
+// the option selected before and no icon bordered, and written back as they were.
+TEST_F(ActionWordsPageTest, UnknownKindAndIconFromAFileAreKept)
+{
+    startFrame();
+    const QByteArray odd = "W: \"odd\" 2\r\n2 \".\" 0\r\n\"\"\r\n4 \"(\" 1\r\n\"a tip\"\r\nentry 9\r\n";
+    frmTemplate *ed = openWordsEditor("N: Odd\r\nX: odd\r\nD: ,.(\r\n" + odd);
+    ASSERT_NE(ed, nullptr);
+    TemplateActionsPage *p = pageOf(ed);
+    {
+        Prompts none;
+        clickRow(p->ActWordList, 1);
+        clickRow(p->DelimetersList, 1);   // a word list: its option is selected
+        clickRow(p->DelimetersList, 2);
+        EXPECT_TRUE(p->ShowList->Value());
+        EXPECT_EQ(p->ToolTipBox->Text(), QStringLiteral("a tip"));
+        clickRow(p->WordList, 1);
+        EXPECT_EQ(p->wlstName->Text(), QStringLiteral("entry"));
+        EXPECT_EQ(borderedIcon(p), 0);
+    }
+    const QByteArray read = readFile(ed->curFileName());
+    frame().ActiveBar_ToolClick(QStringLiteral("save"));
+    const QByteArray saved = readFile(ed->curFileName());
+    EXPECT_NE(saved, read);   // written in the editor's own layout
+    EXPECT_TRUE(saved.contains(odd)) << saved.toStdString();
     discard(ed);
 }

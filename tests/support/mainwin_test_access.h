@@ -1,11 +1,9 @@
 #pragma once
-// The one way tests (and benchmarks) reach the document window's private part: states that no user action
-// sets up directly (a pending line, a running pass, the undo mode) and the handlers that
-// tests call with arguments a real event could not carry.
+// The one way tests and benchmarks reach the document window's private part: states that no
+// user action sets up directly (a pending line, a running pass, the undo mode, a template in
+// memory) and the handlers that tests call with arguments a real event could not carry.
 
 #include "editor/mainwin.h"
-
-#include <QStringList>
 
 namespace qv {
 
@@ -46,15 +44,8 @@ public:
     void startUndoText() { m_w.startUndoText(); }
 
     // Event handlers
-    void Form_KeyDown(int &KeyCode, int Shift) { m_w.Form_KeyDown(KeyCode, Shift); }
-    void TextArea_KeyDown(int &KeyCode, int Shift) { m_w.TextArea_KeyDown(KeyCode, Shift); }
     void TextArea_KeyUp(int &KeyCode, int Shift) { m_w.TextArea_KeyUp(KeyCode, Shift); }
     void TextArea_MouseUp(int Button, int Shift, double x, double y) { m_w.TextArea_MouseUp(Button, Shift, x, y); }
-    void TextArea_OLEDragOver(bool HasFileList, int &Effect) { m_w.TextArea_OLEDragOver(HasFileList, Effect); }
-    void TextArea_OLEDragDrop(bool HasFileList, const QStringList &Files)
-    {
-        m_w.TextArea_OLEDragDrop(HasFileList, Files);
-    }
     void closeContextList() { m_w.closeContextList(); }
     void closeToolTip() { m_w.closeToolTip(); }
     void attachStatusBarEvents() { m_w.attachStatusBarEvents(); }
