@@ -20,6 +20,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 #include <QFile>
 #include <QTemporaryDir>
@@ -311,32 +312,38 @@ TEST_F(Typing, ClearLineColourInsideSpanShowsDefaultAndColourLinesRestoresInheri
 TEST_F(Typing, TemplatePanelActsForActiveWindowOnly)
 {
     StatusBar &bar = frame.frameStatusBar();
-    qv::testAccess(*win).attachStatusBarEvents();
-    qv::testAccess(*win).StatusBar() = &bar;
     StatusPanel *p = bar.panel(QStringLiteral("Template"));
     ASSERT_NE(p, nullptr);
     p->Tag = QStringLiteral("Off");
-    const double inX = p->Left() + 1;
+    const QPoint in(p->Left() + 1, 1);
 
+    // A second window on the same bar hears its mouse too (each attaches itself when it is
+    // activated); then the first is the active one again.
     Mainwin other(frame);
-    qv::testAccess(other).StatusBar() = &bar;
-    qv::testAccess(other).attachStatusBarEvents();
+    other.ensureLoaded();
+    frame.active = &other;
+    other.windowActivated();
+    frame.active = win.get();
+    win->windowActivated();
 
-    qv::testAccess(*win).StatusBar_MouseMove(0, 0, inX, 1);
+    QWidget *w = bar.widget();
+    // The bar is not on screen: its mouse moves are sent to it as the window system would.
+    const auto moveTo = [w](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    };
+    moveTo(in);
     EXPECT_EQ(p->Bevel(), PanelBevel::Raised);
     EXPECT_EQ(p->Tag.toString(), "On");
-    qv::testAccess(*win).StatusBar_MouseMove(0, 0, inX, bar.Height() + 5);
+    moveTo(QPoint(in.x(), bar.Height() + 5));
     EXPECT_EQ(p->Bevel(), PanelBevel::NoBevel);
     EXPECT_EQ(p->Tag.toString(), "Off");
 
-    qv::testAccess(other).StatusBar_MouseUp(1, 0, inX, 1);
-    EXPECT_TRUE(frame.openCalls.isEmpty()) << "a window that is not active does nothing";
-
     qv::testAccess(*win).templateModel().TemplateFile = "/some/where/vb.def";
-    qv::testAccess(*win).StatusBar_MouseDown(1, 0, inX, 1);
+    QTest::mousePress(w, Qt::LeftButton, {}, in);
     EXPECT_EQ(p->Bevel(), PanelBevel::Inset);
-    qv::testAccess(*win).StatusBar_MouseUp(1, 0, inX, 1); // chooser cancelled (no answer queued)
-    ASSERT_EQ(frame.openCalls.size(), 1);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, in); // chooser cancelled (no answer queued)
+    ASSERT_EQ(frame.openCalls.size(), 1) << "only the active window asks";
     EXPECT_EQ(frame.openCalls[0], "Select Template|Template Definition File|def");
     EXPECT_FALSE(win->TemplateChosen) << "cancel keeps a window's template as it was";
     EXPECT_EQ(qv::testAccess(*win).templateModel().TemplateFile, "/some/where/vb.def");
@@ -490,19 +497,20 @@ TEST_F(Typing, RightClickMovesCaretOnlyWithoutSelection)
 {
     setText("abc\ndefgh");
     const QRect r = ta().positionRect(ta().lineStart(1));
-    const double x = (r.center().x() + 1) * win->TwipsX, y = r.center().y() * win->TwipsY;
+    const QPoint at(r.center().x() + 1, r.center().y());
 
     ta().setSelection(1, 2);
-    qv::testAccess(*win).TextArea_MouseUp(2, 0, x, y);
+    QTest::mouseClick(ta().viewport(), Qt::RightButton, {}, at);
     EXPECT_EQ(ta().SelStart(), 1) << "a selection and the caret stay";
     EXPECT_EQ(ta().SelLength(), 2);
 
     ta().setSelStart(1);
-    qv::testAccess(*win).TextArea_MouseUp(2, 0, x, y);
+    QTest::mouseClick(ta().viewport(), Qt::RightButton, {}, at);
     EXPECT_EQ(ta().lineOfPosition(ta().SelStart()), 1) << "the caret moves to the click";
     EXPECT_EQ(ta().SelLength(), 0);
 
-    qv::testAccess(*win).TextArea_MouseUp(1, 0, 0, 0); // other buttons do nothing here
+    // Only the right button's release moves the caret here (a left click is the control's own).
+    qv::testAccess(*win).TextArea_MouseUp(1, 0, 0, 0);
     EXPECT_EQ(ta().lineOfPosition(ta().SelStart()), 1);
 }
 

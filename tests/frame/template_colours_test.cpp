@@ -8,6 +8,7 @@
 #include "platform/list_view.h"
 #include "platform/rich_text_box.h"
 #include "templates/frm_template_colours.h"
+#include "support/test_paths.h"
 
 using namespace qv;
 using namespace qvtest;
@@ -553,4 +554,96 @@ TEST_F(ColourWordsPage, SaveRefusesAWordTheFileCannotCarry)
     EXPECT_TRUE(readFile(path).contains("N: Changed\r\n"));
     EXPECT_TRUE(readFile(path).contains("C: #0000FF\r\n;Red\r\n"));
     EXPECT_FALSE(readFile(path).contains("L: "));
+}
+
+// A click below the rows leaves no row selected; the buttons that need one follow, so no word is
+// added on a colour nobody chose.
+TEST_F(ColourWordsPage, ClickBelowTheRowsLeavesNothingSelected)
+{
+    startFrame();
+    frmTemplateColours *p = newPage();
+    ASSERT_NE(p, nullptr);
+    addColour(p, "Red", "#0000FF");
+    addColour(p, "Green", "#00FF00");
+    addWord(p, "one", 2);
+    auto clickBelow = [](ListView *list) {
+        const QRect last = list->visualItemRect(list->rowItem(list->count()));
+        ASSERT_LT(last.bottom() + 10, list->viewport()->height());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 10));
+    };
+
+    clickRow(p->ColWordList, 1);
+    ASSERT_TRUE(p->RemoveColWord->isEnabled());
+    clickBelow(p->ColWordList);
+    EXPECT_FALSE(p->ColWordList->isRowSelected(1));
+    EXPECT_FALSE(p->ChangeColWord->isEnabled());
+    EXPECT_FALSE(p->RemoveColWord->isEnabled());
+
+    clickRow(p->ColourList, 2);
+    ASSERT_TRUE(p->AddColWord->isEnabled());
+    clickBelow(p->ColourList);
+    EXPECT_FALSE(p->ColourList->isRowSelected(2));
+    EXPECT_EQ(p->ColWordColName->text(), QStringLiteral("[none]"));
+    for (QWidget *b : {(QWidget *)p->AddColWord, (QWidget *)p->colChange, (QWidget *)p->colRemove})
+        EXPECT_FALSE(b->isEnabled());
+    retype(p->colWordName, "two");
+    click(p->AddColWord);
+    EXPECT_EQ(rows(p->ColWordList), QStringList{"one"});
+    EXPECT_EQ(wordColours(p), QList<int>{2});
+}
+
+// The shipped templates opened in the editor and saved unchanged keep their palette and colour
+// words line for line.
+TEST_F(ColourWordsPage, ShippedTemplatesKeepTheirColoursWhenSavedUnchanged)
+{
+    startFrame();
+    const QDir dir(shippedTemplates());
+    const QStringList defs = dir.entryList({QStringLiteral("*.def")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(defs.isEmpty());
+    // The palette's C: and name lines and the L: lines, which the writer puts together.
+    auto colourLines = [](const QByteArray &file) {
+        const qsizetype from = file.indexOf("\r\nC: "), to = file.indexOf("\r\nW: ");
+        return from < 0 || to < from ? QByteArray() : file.mid(from, to - from);
+    };
+    for (const QString &name : defs) {
+        SCOPED_TRACE(name.toStdString());
+        // Opened from a copy, so the editor is bound to the same path it was given.
+        const QString path = QDir(homePath()).filePath(name);
+        const QByteArray original = readFile(dir.filePath(name));
+        ASSERT_TRUE(writeFile(path, original));
+        frmTemplate *ed = openEditor(path);
+        ASSERT_NE(ed, nullptr);
+        shown(ed);
+        ASSERT_TRUE(ed->SaveFile(ed->curFileName()));
+        const QByteArray saved = readFile(path);
+        ASSERT_TRUE(colourLines(original).contains("\r\nL: "));
+        EXPECT_EQ(colourLines(saved), colourLines(original));
+        ed->parentWidget()->close();
+    }
+}
+
+// Choosing the until-word end, by its option or by a word that ends at an end word, puts the
+// caret in the end word's box.
+TEST_F(ColourWordsPage, UntilWordTakesTheCaretToTheEndWord)
+{
+    startFrame();
+    frmTemplateColours *p = newPage();
+    ASSERT_NE(p, nullptr);
+    addColour(p, "Red", "#0000FF");
+    retype(p->colWordName, "/*");
+    click(p->oUntilWord);
+    EXPECT_TRUE(p->oUntilWord->Value());
+    EXPECT_TRUE(p->colEndWord->hasFocus());
+    QTest::keyClicks(p->colEndWord, "*/");
+    click(p->AddColWord);
+    retype(p->colEndWord, "");
+    click(p->oEndOfLine);
+    addWord(p, "rem", 1);
+    ASSERT_EQ(p->colourWords().at(1).EndWord, QStringLiteral("*/"));
+    ASSERT_EQ(p->colourWords().at(2).EndWord, QString());
+
+    clickRow(p->ColWordList, 1);
+    EXPECT_TRUE(p->oUntilWord->Value());
+    EXPECT_TRUE(p->colEndWord->hasFocus());
+    EXPECT_EQ(p->colEndWord->Text(), QStringLiteral("*/"));
 }
