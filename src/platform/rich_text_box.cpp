@@ -385,7 +385,8 @@ QString RichTextBox::pieced(const QString &plain, std::vector<SoftInsert> &soft)
         if (i < n && !isSeparator(s[i]))
             continue;
         qsizetype a = lineFrom;
-        while (i - a > kPieceMax) {
+        // The last piece no longer than the others by much: the rows end near one column.
+        while (i - a > (a == lineFrom ? kPieceMax : kPiece + kPiece / 2)) {
             const int cut = cutPoint(s + a);
             out.append(s + a, cut);
             soft.push_back({int(out.size()), separators++});
