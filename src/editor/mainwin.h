@@ -234,8 +234,9 @@ private:
     // The whole-document pass from a line (0-based) on, for a span without an end on it.
     void ColourScanFromLine(qsizetype line);
     // The line pass on the text of one or more lines, each ending in '\n'. Long fragments
-    // show progress in the status bar and can be cancelled with Esc.
-    LineColourResult ColourLine(const QString &fragment, bool showProgress);
+    // show progress in the status bar and can be cancelled with Esc. With reducedColours a
+    // span without its end closes at its line's end.
+    LineColourResult ColourLine(const QString &fragment, bool showProgress, bool reducedColours);
     // Paints lines from firstLine on under the program's own change of the text area.
     void paintLinesFrom(qsizetype firstLine, std::vector<std::vector<quint32>> &lines);
 

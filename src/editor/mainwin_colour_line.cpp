@@ -33,7 +33,7 @@ DelimiterSet lineDelimiters(const Collection<QString> &delimeters)
 
 } // namespace
 
-LineColourResult Mainwin::ColourLine(const QString &fragment, bool showProgress)
+LineColourResult Mainwin::ColourLine(const QString &fragment, bool showProgress, bool reducedColours)
 {
     if (fragment.isEmpty())
         return {};
@@ -43,7 +43,7 @@ LineColourResult Mainwin::ColourLine(const QString &fragment, bool showProgress)
     in.words = &Words;
     in.delimiters = &delims;
     in.caseSensitive = CaseSensitive;
-    in.reducedColours = settings().ReducedColours;
+    in.reducedColours = reducedColours;
     LineColourer colourer(in);
 
     if (!showProgress)
@@ -140,20 +140,21 @@ void Mainwin::ColourLines(qsizetype FromLine, qsizetype ToLine)
     // A span begun above runs into the lines (the line break before them is coloured): alone,
     // the lines would keep its colour past its end. They are coloured together with the lines
     // back to where that span begins, so its end is found; a span begun far above is left to
-    // the whole pass below. With reduced colours a span closes at its line's end, so the lines
-    // keep the colour they inherit.
+    // the whole pass below.
     constexpr qsizetype kSpanLinesAbove = 1000;
+    qsizetype spanStart = first;
     bool farAbove = false;
-    if (!settings().ReducedColours) {
-        while (first > 0 && TextArea->lineEndColourIndex(first - 1) != 0 && !farAbove) {
-            --first;
-            farAbove = FromLine - 1 - first > kSpanLinesAbove;
-        }
+    while (spanStart > 0 && TextArea->lineEndColourIndex(spanStart - 1) != 0 && !farAbove) {
+        --spanStart;
+        farAbove = first - spanStart > kSpanLinesAbove;
     }
-
+    // Inside a span begun above, reduced colours do not close spans at line ends either: the
+    // span's lines would show as code, and what the lines inherit runs on past its end.
+    const bool reduced = spanStart == first && settings().ReducedColours;
+    first = spanStart;
+    const int revision = TextArea->textDocument().revision();
     LineColourResult res;
     res.complete = !farAbove;
-    const int revision = TextArea->textDocument().revision();
     if (!farAbove) {
         QString fragment;
         for (qsizetype l = first; l <= last; ++l) {
@@ -161,15 +162,16 @@ void Mainwin::ColourLines(qsizetype FromLine, qsizetype ToLine)
             fragment += QLatin1Char('\n');
         }
         const bool progress = textlines::rtfLengthOfLines(*TextArea, first, last) > 300;
-        res = ColourLine(fragment, progress);
+        res = ColourLine(fragment, progress, reduced);
     }
     if (!self)
         return;
     if (!res.complete) {
-        // A span without an end, or one begun far above: the whole-document pass, which also thaws. The text above
-        // cannot change, so it starts at the first line that pass would start afresh: back
-        // over lines whose line break is coloured (a span runs over it), and from the top when
-        // an end word is long enough for the search to go on past a line's start.
+        // A span without an end, or one begun far above: the whole-document pass, which also
+        // thaws. The text above cannot change, so it starts at the first line that pass would
+        // start afresh: back over lines whose line break is coloured (a span runs over it), and
+        // from the top when an end word is long enough for the search to go on past a line's
+        // start.
         qsizetype from = first;
         while (from > 0 && TextArea->lineEndColourIndex(from - 1) != 0)
             --from;

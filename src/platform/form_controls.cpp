@@ -33,7 +33,8 @@ const char *const kScaleProperty = "qvTwipsPerPixel";
 
 double twipsPerPixel(const QWidget *w, int dpi)
 {
-    for (const QWidget *p = w; p; p = p->parentWidget())
+    // The scale is the window's own: a dialog over the window keeps its own.
+    for (const QWidget *p = w; p; p = p->isWindow() ? nullptr : p->parentWidget())
         if (const QVariant v = p->property(kScaleProperty); v.isValid())
             return v.toDouble();
     if (dpi <= 0)

@@ -103,8 +103,7 @@ TEST_F(CompletionTest, CompletionReplacesTheRestOfTheWordAndNothingWhenUnmatched
     // Text after the caret up to the next delimiter belongs to the word.
     setText(QStringLiteral("document.titl;end"));
     setCaret(11);
-    int up = 0;
-    qv::testAccess(*win).TextArea_KeyUp(up, 0); // the list re-matches at the next key release
+    key(Qt::Key_Shift); // the list re-matches at the next key release, even of a key that types nothing
     EXPECT_EQ(selectedRow(), QStringLiteral("title"));
     key(Qt::Key_Tab);
     EXPECT_EQ(text(), QStringLiteral("document.title;end"));

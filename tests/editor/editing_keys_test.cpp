@@ -97,7 +97,6 @@ TEST_F(EditingKeysTest, OvertypeKeys)
     bar.addPanel(QStringLiteral("p4"));
     bar.addPanel(QStringLiteral("p5"));
     bar.addPanel(QStringLiteral("Ins"));
-    qv::testAccess(*win).StatusBar() = &bar;
 
     setText(QStringLiteral("abcd\r\nef"));
     setCaret(2);

@@ -20,6 +20,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 #include <QFile>
 #include <QTemporaryDir>
@@ -311,32 +312,38 @@ TEST_F(Typing, ClearLineColourInsideSpanShowsDefaultAndColourLinesRestoresInheri
 TEST_F(Typing, TemplatePanelActsForActiveWindowOnly)
 {
     StatusBar &bar = frame.frameStatusBar();
-    qv::testAccess(*win).attachStatusBarEvents();
-    qv::testAccess(*win).StatusBar() = &bar;
     StatusPanel *p = bar.panel(QStringLiteral("Template"));
     ASSERT_NE(p, nullptr);
     p->Tag = QStringLiteral("Off");
-    const double inX = p->Left() + 1;
+    const QPoint in(p->Left() + 1, 1);
 
+    // A second window on the same bar hears its mouse too (each attaches itself when it is
+    // activated); then the first is the active one again.
     Mainwin other(frame);
-    qv::testAccess(other).StatusBar() = &bar;
-    qv::testAccess(other).attachStatusBarEvents();
+    other.ensureLoaded();
+    frame.active = &other;
+    other.windowActivated();
+    frame.active = win.get();
+    win->windowActivated();
 
-    qv::testAccess(*win).StatusBar_MouseMove(0, 0, inX, 1);
+    QWidget *w = bar.widget();
+    // The bar is not on screen: its mouse moves are sent to it as the window system would.
+    const auto moveTo = [w](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &move);
+    };
+    moveTo(in);
     EXPECT_EQ(p->Bevel(), PanelBevel::Raised);
     EXPECT_EQ(p->Tag.toString(), "On");
-    qv::testAccess(*win).StatusBar_MouseMove(0, 0, inX, bar.Height() + 5);
+    moveTo(QPoint(in.x(), bar.Height() + 5));
     EXPECT_EQ(p->Bevel(), PanelBevel::NoBevel);
     EXPECT_EQ(p->Tag.toString(), "Off");
 
-    qv::testAccess(other).StatusBar_MouseUp(1, 0, inX, 1);
-    EXPECT_TRUE(frame.openCalls.isEmpty()) << "a window that is not active does nothing";
-
     qv::testAccess(*win).templateModel().TemplateFile = "/some/where/vb.def";
-    qv::testAccess(*win).StatusBar_MouseDown(1, 0, inX, 1);
+    QTest::mousePress(w, Qt::LeftButton, {}, in);
     EXPECT_EQ(p->Bevel(), PanelBevel::Inset);
-    qv::testAccess(*win).StatusBar_MouseUp(1, 0, inX, 1); // chooser cancelled (no answer queued)
-    ASSERT_EQ(frame.openCalls.size(), 1);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, in); // chooser cancelled (no answer queued)
+    ASSERT_EQ(frame.openCalls.size(), 1) << "only the active window asks";
     EXPECT_EQ(frame.openCalls[0], "Select Template|Template Definition File|def");
     EXPECT_FALSE(win->TemplateChosen) << "cancel keeps a window's template as it was";
     EXPECT_EQ(qv::testAccess(*win).templateModel().TemplateFile, "/some/where/vb.def");
@@ -490,19 +497,20 @@ TEST_F(Typing, RightClickMovesCaretOnlyWithoutSelection)
 {
     setText("abc\ndefgh");
     const QRect r = ta().positionRect(ta().lineStart(1));
-    const double x = (r.center().x() + 1) * win->TwipsX, y = r.center().y() * win->TwipsY;
+    const QPoint at(r.center().x() + 1, r.center().y());
 
     ta().setSelection(1, 2);
-    qv::testAccess(*win).TextArea_MouseUp(2, 0, x, y);
+    QTest::mouseClick(ta().viewport(), Qt::RightButton, {}, at);
     EXPECT_EQ(ta().SelStart(), 1) << "a selection and the caret stay";
     EXPECT_EQ(ta().SelLength(), 2);
 
     ta().setSelStart(1);
-    qv::testAccess(*win).TextArea_MouseUp(2, 0, x, y);
+    QTest::mouseClick(ta().viewport(), Qt::RightButton, {}, at);
     EXPECT_EQ(ta().lineOfPosition(ta().SelStart()), 1) << "the caret moves to the click";
     EXPECT_EQ(ta().SelLength(), 0);
 
-    qv::testAccess(*win).TextArea_MouseUp(1, 0, 0, 0); // other buttons do nothing here
+    // Only the right button's release moves the caret here (a left click is the control's own).
+    qv::testAccess(*win).TextArea_MouseUp(1, 0, 0, 0);
     EXPECT_EQ(ta().lineOfPosition(ta().SelStart()), 1);
 }
 
@@ -556,27 +564,32 @@ TEST_F(Typing, EditOnTheLineThatEndsASpanBegunAboveKeepsTheTextAfterItsEnd)
         QString text;
         qsizetype line; // 1-based: typed at its end, then the caret goes down
         const char *painted; // that line and the next after the key and Down
+        const char *modes;   // 'o' reduced colours off, 'r' on
     };
     const Case cases[] = {
-        {"span begun on the line above", "begin a\nb end x\ny = 1\ndim z", 2, "bbbbb...|....."},
-        {"span begun lines above", "dim q\nbegin a\nb\nc\nd end\ny = 1\ndim z", 5, "bbbbb.|....."},
-        {"end word in the middle of the line", "x begin\nmore end y = 1\nz", 2, "bbbbbbbb.......|."},
+        {"span begun on the line above", "begin a\nb end x\ny = 1\ndim z", 2, "bbbbb...|.....", "or"},
+        {"span begun lines above", "dim q\nbegin a\nb\nc\nd end\ny = 1\ndim z", 5, "bbbbb.|.....", "or"},
+        {"end word in the middle of the line", "x begin\nmore end y = 1\nz", 2, "bbbbbbbb.......|.", "or"},
         {"span begun far above", "begin a\n" + QString("b\n").repeated(1500) + "c end x\ny = 1\ndim z", 1502,
-         "bbbbb...|....."},
+         "bbbbb...|.....", "o"},
+        {"inside a span that ends below", "begin a\nb\nc\nd end\ny", 2, "bb|b", "or"},
     };
     for (const Case &c : cases) {
-        setText(c.text);
-        win->ColourScan();
-        caretTo(c.line, ta().lineLength(c.line - 1));
-        type("x");
-        press(Qt::Key_Down);
-        EXPECT_EQ((paint(c.line) + '|' + paint(c.line + 1)).toStdString(), c.painted) << c.name;
-        const QStringList typed = colourMap(ta());
-        ColourScanContext ctx;
-        const TemplateModel &m = qv::testAccess(*win).templateModel();
-        const ColourRules rules = ColourRules::from(m.ColWords, m.Delimeters, m.CaseSensitive, m.Colours, true);
-        ASSERT_EQ(ColourScan(ta(), rules, ctx), ColourScanResult::Done);
-        EXPECT_EQ(typed, colourMap(ta())) << c.name << ": the whole pass colours the same";
+        for (const char *mode = c.modes; *mode; ++mode) {
+            settings().ReducedColours = *mode == 'r';
+            setText(c.text);
+            win->ColourScan();
+            caretTo(c.line, ta().lineLength(c.line - 1));
+            type("x");
+            press(Qt::Key_Down);
+            EXPECT_EQ((paint(c.line) + '|' + paint(c.line + 1)).toStdString(), c.painted) << c.name << ' ' << *mode;
+            const QStringList typed = colourMap(ta());
+            ColourScanContext ctx;
+            const TemplateModel &m = qv::testAccess(*win).templateModel();
+            const ColourRules rules = ColourRules::from(m.ColWords, m.Delimeters, m.CaseSensitive, m.Colours, true);
+            ASSERT_EQ(ColourScan(ta(), rules, ctx), ColourScanResult::Done);
+            EXPECT_EQ(typed, colourMap(ta())) << c.name << ' ' << *mode << ": the whole pass colours the same";
+        }
     }
 }
 

@@ -647,3 +647,55 @@ TEST_F(ColourWordsPage, UntilWordTakesTheCaretToTheEndWord)
     EXPECT_TRUE(p->colEndWord->hasFocus());
     EXPECT_EQ(p->colEndWord->Text(), QStringLiteral("*/"));
 }
+
+// Every caption of the page fits its place and every control lies inside its frame, so none is
+// cut or hidden behind another.
+TEST_F(ColourWordsPage, EveryControlFitsItsPlace)
+{
+    startFrame();
+    frmTemplateColours *p = newPage();
+    ASSERT_NE(p, nullptr);
+    QWidget *page = m_editor->ColourWordsPage;
+    for (Label *l : page->findChildren<Label *>()) {
+        SCOPED_TRACE(l->text().toStdString());
+        EXPECT_LE(l->sizeHint().width(), l->width());
+    }
+    for (QAbstractButton *b : page->findChildren<QAbstractButton *>()) {
+        SCOPED_TRACE(b->text().toStdString());
+        // A push button asks for a least width of its own; what must fit is its caption.
+        const int needed = qobject_cast<QPushButton *>(b)
+            ? b->fontMetrics().horizontalAdvance(QString(b->text()).remove(QLatin1Char('&')))
+                  + 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b)
+            : b->sizeHint().width();
+        EXPECT_LE(needed, b->width());
+        EXPECT_LE(b->sizeHint().height(), b->height());
+    }
+    for (QWidget *w : page->findChildren<QWidget *>()) {
+        if (w->parentWidget() != page && !qobject_cast<Frame *>(w->parentWidget()))
+            continue;   // the parts of a control
+        SCOPED_TRACE(w->metaObject()->className() + (" " + w->objectName()).toStdString());
+        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+            << w->geometry().x() << "," << w->geometry().y() << " " << w->width() << "x" << w->height();
+    }
+}
+
+// The access keys of the labels and buttons reach the control they name.
+TEST_F(ColourWordsPage, AccessKeysReachTheirControls)
+{
+    startFrame();
+    frmTemplateColours *p = newPage();
+    ASSERT_NE(p, nullptr);
+    const struct {
+        Qt::Key key;
+        QWidget *control;
+    } keys[] = {
+        {Qt::Key_N, p->ColName},     {Qt::Key_C, p->ColourList},     {Qt::Key_W, p->colWordName},
+        {Qt::Key_O, p->ColWordList}, {Qt::Key_I, p->ColWordInclude}, {Qt::Key_L, p->oEndOfLine},
+    };
+    for (const auto &k : keys) {
+        SCOPED_TRACE(QKeySequence(k.key).toString().toStdString());
+        p->colEndWord->setFocus();
+        QTest::keyClick(p->colEndWord, k.key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), k.control);
+    }
+}

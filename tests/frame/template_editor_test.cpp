@@ -385,3 +385,25 @@ TEST_F(TemplateEditor, SavingUnderTheSamePathRescansAndReloadsNothing)
     EXPECT_FALSE(catalogueLists(QStringLiteral("Second")));
     EXPECT_EQ(doc->templateInfo().Name, QStringLiteral("First"));
 }
+
+// Exiting asks about the unsaved template; a Yes whose save does not happen stops the exit.
+TEST_F(TemplateEditor, AYesWithoutASaveStopsTheExit)
+{
+    startFrame();
+    frmTemplate *ed = newEditor();
+    ASSERT_NE(ed, nullptr);
+    retype(ed->TemplateName, "Unsaved");
+    {
+        ScriptedMsgBox box;
+        box.queue(MsgBoxResult::Yes);
+        ScriptedDialogs dialogs;
+        dialogs.queueCancel();
+        frame().ActiveBar_ToolClick(QStringLiteral("exit"));
+        ASSERT_EQ(box.calls().size(), 1u);
+        EXPECT_EQ(box.calls()[0].prompt, QStringLiteral("Save changes to Unsaved before closing?"));
+        ASSERT_EQ(dialogs.calls().size(), 1u);
+    }
+    EXPECT_EQ(editorCount(), 1);
+    EXPECT_FALSE(ed->isSaved());
+    EXPECT_TRUE(frame().isVisible());
+}

@@ -130,6 +130,19 @@ TEST(DialogFormTest, TwipsAndTextWidths)
         EXPECT_EQ(roundHalfEven(in), out) << in;
 }
 
+// A window laid out at its own scale lends it to its controls, not to a dialog over it.
+TEST(DialogFormTest, AWindowsOwnScaleStaysInThatWindow)
+{
+    QWidget window;
+    auto *box = new TextBox(&window);
+    DialogForm dialog(&window);
+    const double usual = twipsPerPixelX(&dialog);
+    setTwipsPerPixel(&window, usual / 2);
+    EXPECT_DOUBLE_EQ(twipsPerPixelX(&window), usual / 2);
+    EXPECT_DOUBLE_EQ(twipsPerPixelY(box), usual / 2);
+    EXPECT_DOUBLE_EQ(twipsPerPixelX(&dialog), usual);
+}
+
 TEST(TextBoxTest, ChangeFiresOnRealChangesOnly)
 {
     TextBox box;

@@ -23,7 +23,6 @@ public:
     bool &Overtype() { return m_w.Overtype; }
     bool &OvertypeSel() { return m_w.OvertypeSel; }
     QFont &KeysMeasureFont() { return m_w.KeysMeasureFont; }
-    qv::StatusBar *&StatusBar() { return m_w.StatusBar; }
     ColourScanContext &colourContext() { return m_w.colourContext; }
     // The template model, for a template set up in memory instead of read from a file.
     TemplateModel &templateModel() { return m_w; }
@@ -44,14 +43,9 @@ public:
     void startUndoText() { m_w.startUndoText(); }
 
     // Event handlers
-    void TextArea_KeyUp(int &KeyCode, int Shift) { m_w.TextArea_KeyUp(KeyCode, Shift); }
     void TextArea_MouseUp(int Button, int Shift, double x, double y) { m_w.TextArea_MouseUp(Button, Shift, x, y); }
     void closeContextList() { m_w.closeContextList(); }
     void closeToolTip() { m_w.closeToolTip(); }
-    void attachStatusBarEvents() { m_w.attachStatusBarEvents(); }
-    void StatusBar_MouseDown(int Button, int Shift, double x, double y) { m_w.StatusBar_MouseDown(Button, Shift, x, y); }
-    void StatusBar_MouseMove(int Button, int Shift, double x, double y) { m_w.StatusBar_MouseMove(Button, Shift, x, y); }
-    void StatusBar_MouseUp(int Button, int Shift, double x, double y) { m_w.StatusBar_MouseUp(Button, Shift, x, y); }
 
 private:
     Mainwin &m_w;
