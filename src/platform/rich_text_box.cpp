@@ -591,10 +591,6 @@ std::vector<quint16> RichTextBox::docColours(const std::vector<quint16> &plain, 
 
 // ---- painting colours onto the layout ----
 
-namespace {
-constexpr int kLongLine = 60; // characters (a piece of a long line has at least kPieceMin)
-}
-
 void RichTextBox::applyColoursToBlocks(int firstBlock, int lastBlock)
 {
     QTextDocument *doc = document();
@@ -617,10 +613,11 @@ void RichTextBox::applyColoursToBlocks(int firstBlock, int lastBlock)
             k = e;
         }
         if (QTextLayout *l = b.layout()) {
-            // A long line keeps its shaped glyphs between layout and paint: without them every
-            // paint shapes the whole line again. Formats are set only when they change, since
-            // setting them throws the shaping away.
-            if (len > kLongLine)
+            // A long line and each piece of one keep their shaped glyphs between layout and
+            // paint: without them every paint shapes them again. Formats are set only when they
+            // change, since setting them throws the shaping away.
+            const int n = b.blockNumber();
+            if (len > kPiece || m_soft.endsBlock(n) || (n > 0 && m_soft.endsBlock(n - 1)))
                 l->setCacheEnabled(true);
             if (ranges != l->formats())
                 l->setFormats(ranges);
