@@ -83,9 +83,10 @@ QString lfForm(QString raw)
     return raw;
 }
 
+// What Qt's insertText turns into a block separator (it takes the frame marks for one too).
 bool isSeparator(QChar c)
 {
-    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator;
+    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
 }
 
 // Pieces: a line longer than kPieceMax is cut near kPiece, after a character that cannot be
