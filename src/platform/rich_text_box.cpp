@@ -723,9 +723,10 @@ QChar RichTextBox::charAt(qsizetype pos) const
     const qsizetype line = lineOfPosition(pos);
     const qsizetype off = pos - lineStart(line);
     const qsizetype len = lineLength(line);
-    if (off < len)
-        return document()->characterAt(toDocPos(pos));
-    return off == len ? QLatin1Char('\r') : QLatin1Char('\n');
+    if (off >= len)
+        return off == len ? QLatin1Char('\r') : QLatin1Char('\n');
+    // Without soft breaks the document counts each line break as one.
+    return document()->characterAt(m_soft.empty() ? int(pos - line) : toDocPos(pos));
 }
 
 QString RichTextBox::textRange(qsizetype from, qsizetype to) const
