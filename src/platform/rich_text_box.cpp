@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPlainTextDocumentLayout>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -139,9 +140,36 @@ private:
     QPointer<QPlainTextEdit> m_alive;
 };
 
+namespace {
+// Once the text is wider than the view, the view can scroll half its width past the widest
+// line, and the width grows in steps of a quarter view. Typing on that line then scrolls once
+// every half view (the caret is put in the middle) and changes the scroll bar once a step, not
+// at every key with a repaint of the whole area and the bar.
+class SlackLayout : public QPlainTextDocumentLayout {
+public:
+    SlackLayout(QTextDocument *doc, const QWidget *view) : QPlainTextDocumentLayout(doc), m_view(view) {}
+    QSizeF documentSize() const override
+    {
+        QSizeF s = QPlainTextDocumentLayout::documentSize();
+        const int view = m_view ? m_view->width() : 0;
+        if (view > 0 && s.width() > view) {
+            const qreal step = view / 4.0;
+            s.setWidth(std::ceil((s.width() + view / 2) / step) * step);
+        }
+        return s;
+    }
+
+private:
+    QPointer<const QWidget> m_view;
+};
+} // namespace
+
 RichTextBox::RichTextBox(QWidget *parent)
     : QPlainTextEdit(parent), m_model(std::make_unique<RichTextModel>())
 {
+    auto *doc = new QTextDocument(this);
+    doc->setDocumentLayout(new SlackLayout(doc, viewport()));
+    QPlainTextEdit::setDocument(doc);
     setUndoRedoEnabled(false);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setFont(QFont(QStringLiteral("Courier New"), 10));
@@ -563,10 +591,6 @@ std::vector<quint16> RichTextBox::docColours(const std::vector<quint16> &plain, 
 
 // ---- painting colours onto the layout ----
 
-namespace {
-constexpr int kLongLine = 60; // characters (a piece of a long line has at least kPieceMin)
-}
-
 void RichTextBox::applyColoursToBlocks(int firstBlock, int lastBlock)
 {
     QTextDocument *doc = document();
@@ -589,10 +613,11 @@ void RichTextBox::applyColoursToBlocks(int firstBlock, int lastBlock)
             k = e;
         }
         if (QTextLayout *l = b.layout()) {
-            // A long line keeps its shaped glyphs between layout and paint: without them every
-            // paint shapes the whole line again. Formats are set only when they change, since
-            // setting them throws the shaping away.
-            if (len > kLongLine)
+            // A long line and each piece of one keep their shaped glyphs between layout and
+            // paint: without them every paint shapes them again. Formats are set only when they
+            // change, since setting them throws the shaping away.
+            const int n = b.blockNumber();
+            if (len > kPiece || m_soft.endsBlock(n) || (n > 0 && m_soft.endsBlock(n - 1)))
                 l->setCacheEnabled(true);
             if (ranges != l->formats())
                 l->setFormats(ranges);
@@ -1233,11 +1258,14 @@ void RichTextBox::setLineColours(qsizetype line, const std::vector<quint32> &col
         return;
     bool changed = false;
     std::size_t k = 0;
+    int soft = m_soft.beforePos(a.position());
     const int end = b.position() + b.length();
     for (int p = a.position(); p < end && std::size_t(p) < m_model->colours.size(); ++p) {
         const quint32 v = k < colours.size() ? colours[k] : defaultColour();
         const quint16 idx = quint16(v == defaultColour() ? 0 : ensureColourIndex(v));
-        if (!m_soft.at(p))
+        if (soft < m_soft.size() && m_soft[soft].pos == p)
+            ++soft; // a soft break takes the colour before it
+        else
             ++k;
         if (m_model->colours[std::size_t(p)] != idx) {
             m_model->colours[std::size_t(p)] = idx;

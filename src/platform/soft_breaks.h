@@ -18,7 +18,6 @@ public:
     bool empty() const { return m_breaks.empty(); }
     int size() const { return int(m_breaks.size()); }
     const Break &operator[](int i) const { return m_breaks[std::size_t(i)]; }
-    void clear() { m_breaks.clear(); }
 
     // The document changed: `removed` characters at `from` became `added`, and the number of
     // blocks changed by `blockDelta`. Breaks in the removed range are gone; returns how many.
@@ -71,11 +70,6 @@ public:
     {
         const int i = beforeBlock(block);
         return i < size() && m_breaks[std::size_t(i)].block == block;
-    }
-    bool at(int pos) const
-    {
-        const int i = beforePos(pos);
-        return i < size() && m_breaks[std::size_t(i)].pos == pos;
     }
     int lineOfBlock(int block) const { return block - beforeBlock(block); }
     // Break i ends a block of line (block - i); those lines do not decrease along the list.

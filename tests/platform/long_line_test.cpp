@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <functional>
@@ -234,4 +235,26 @@ TEST_F(LongLine, RandomEditsAgreeWithAPlainString)
         }
     }
     expectText(text);
+}
+
+TEST_F(LongLine, TypingAtTheEndOfTheWidestLineScrollsOnlyNowAndThen)
+{
+    QScrollBar *bar = qobject_cast<QAbstractScrollArea *>(box.widget())->horizontalScrollBar();
+    start(QStringLiteral("short\r\nlines"));
+    EXPECT_EQ(bar->maximum(), 0) << "text that fits has nothing to scroll";
+
+    start(QStringLiteral("short\r\n") + minifiedLine(200) + QStringLiteral("\r\nend"));
+    box.setSelStart(box.lineStart(1));
+    key(Qt::Key_End);
+    QApplication::processEvents();
+    int scrolls = 0, ranges = 0;
+    QObject::connect(bar, &QScrollBar::valueChanged, [&scrolls] { ++scrolls; });
+    QObject::connect(bar, &QScrollBar::rangeChanged, [&ranges] { ++ranges; });
+    QTest::keyClicks(box.widget(), QStringLiteral("abcdefghij"));
+    QApplication::processEvents();
+    EXPECT_EQ(box.lineText(1), minifiedLine(200) + QStringLiteral("abcdefghij"));
+    EXPECT_LE(scrolls, 1);
+    EXPECT_LE(ranges, 1);
+    // The caret stays in view.
+    EXPECT_TRUE(box.viewport()->rect().contains(box.caretRect()));
 }
