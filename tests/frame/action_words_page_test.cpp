@@ -773,3 +773,48 @@ TEST_F(ActionWordsPageTest, UnknownKindAndIconFromAFileAreKept)
     EXPECT_TRUE(saved.contains(odd)) << saved.toStdString();
     discard(ed);
 }
+
+// The prompt's buttons stand in one fixed row, Add, Change, Discard from left to right, and Tab
+// walks them in that order (past Change when the page disabled it); the window cannot be resized.
+TEST_F(ActionWordsPageTest, PromptButtonsStandInOneRowInTabOrder)
+{
+    startFrame();
+    frmTemplate *ed = newWordsEditor();
+    ASSERT_NE(ed, nullptr);
+    for (const bool changeEnabled : {true, false}) {
+        SCOPED_TRACE(changeEnabled ? "Change offered" : "Change disabled");
+        QStringList walk;
+        QList<QRect> placed, specified;
+        bool fixedSize = false;
+        const bool driven = whileModal<frmTemplateMsg>(
+            [&] {
+                EXPECT_EQ(frmTemplateMsg::ask(ed, {kActionWordChanged, changeEnabled, false}),
+                          frmTemplateMsg::Answer::Discard);
+            },
+            [&](frmTemplateMsg &p) {
+                for (CommandButton *b : {p.AddButton, p.ChangeButton, p.DiscardButton})
+                    placed << b->geometry();
+                // Lefts 1440, 2880 and 4320 twips, top 900, height 375.
+                for (const QRect t : {QRect(1440, 900, 1335, 375), QRect(2880, 900, 1335, 375),
+                                      QRect(4320, 900, 1395, 375)})
+                    specified << QRect(p.toPixelsX(t.x()), p.toPixelsY(t.y()), p.toPixelsX(t.width()),
+                                       p.toPixelsY(t.height()));
+                fixedSize = p.minimumSize() == p.maximumSize()
+                            && !(p.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+                for (int i = 0; i < 4; ++i) {
+                    auto *b = qobject_cast<CommandButton *>(p.focusWidget());
+                    walk << (b ? b->text() : QStringLiteral("?"));
+                    pressKey(p, Qt::Key_Tab);
+                }
+                pressKey(p, Qt::Key_Escape);
+            });
+        ASSERT_TRUE(driven);
+        const QStringList expected = changeEnabled
+            ? QStringList{"&Add", "&Change", "&Discard", "&Add"}
+            : QStringList{"&Add", "&Discard", "&Add", "&Discard"};
+        EXPECT_EQ(walk, expected);
+        EXPECT_EQ(placed, specified);
+        EXPECT_TRUE(fixedSize);
+    }
+    discard(ed);
+}
