@@ -828,7 +828,8 @@ void RichTextBox::setTextRTF(const QString &rtfText)
     std::vector<quint16> cols = std::move(p.colours);
     cols.push_back(0); // the final separator
     if (p.text == old) {
-        cols = docColours(cols, 0);
+        if (!m_soft.empty())
+            cols = docColours(cols, 0);
         if (!(m_model->colours == cols) || p.table != m_model->table) {
             m_model->colours = std::move(cols);
             m_model->table = p.table;
@@ -844,7 +845,8 @@ void RichTextBox::setTextRTF(const QString &rtfText)
     m_model->formats.clear();
     replaceDocRange(m_soft.toDoc(int(a), false), m_soft.toDoc(int(old.size() - s), false),
                     p.text.mid(a, p.text.size() - a - s), nullptr);
-    cols = docColours(cols, 0);
+    if (!m_soft.empty())
+        cols = docColours(cols, 0);
     cols.resize(std::size_t(document()->characterCount()), 0);
     m_model->colours = std::move(cols);
     ++m_colourRevision;
@@ -1227,7 +1229,21 @@ void RichTextBox::setColoursFromLine(qsizetype line, const std::vector<quint16> 
         m_model->formats.clear();
     }
     auto &cols = m_model->colours;
-    cols.overwriteFrom(std::size_t(b.position()), docColours(indexes, b.position()), 0);
+    int soft = m_soft.beforePos(b.position());
+    if (soft == m_soft.size()) {
+        cols.overwriteFrom(std::size_t(b.position()), indexes, 0);
+    } else {
+        // In place, with the colour before it at each soft break (no copy of a long list).
+        std::size_t k = 0;
+        for (std::size_t p = std::size_t(b.position()); p < cols.size(); ++p) {
+            if (soft < m_soft.size() && std::size_t(m_soft[soft].pos) == p) {
+                cols[p] = p > std::size_t(b.position()) ? cols[p - 1] : (k < indexes.size() ? indexes[k] : 0);
+                ++soft;
+                continue;
+            }
+            cols[p] = k < indexes.size() ? indexes[k++] : 0;
+        }
+    }
     if (!cols.empty())
         cols.back() = 0; // the final separator
     ++m_colourRevision;
