@@ -73,9 +73,8 @@ void TemplateActionsPage::build()
     };
     auto list = [&](QWidget *in, int l, int t, int wd, int h) {
         auto *v = new ListView(in);
-        // One column without a visible header: a click below the rows is a click too.
-        v->setColumnHeaders({QString()});
-        v->setHeaderHidden(true);
+        // A long list word shows that it goes on.
+        v->setTextElideMode(Qt::ElideRight);
         place(v, l, t, wd, h);
         FitListColumn(v);
         return v;

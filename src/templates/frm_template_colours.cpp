@@ -6,9 +6,7 @@
 #include "platform/msg_box.h"
 #include "templates/palette.h"
 
-#include <QMouseEvent>
 #include <QPalette>
-#include <QPersistentModelIndex>
 #include <QPixmap>
 #include <cmath>
 
@@ -23,37 +21,6 @@ public:
 
 protected:
     void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
-};
-
-// A list that raises Click for every click, also one below the rows or one that began on another
-// row: such a click can leave no row selected, and the buttons that need a row must follow.
-class PageListView : public ListView {
-public:
-    using ListView::ListView;
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        m_pressed = e->button() == Qt::LeftButton ? QPersistentModelIndex(indexAt(e->position().toPoint()))
-                                                  : QPersistentModelIndex();
-        m_leftDown = e->button() == Qt::LeftButton;
-        ListView::mousePressEvent(e);
-    }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        const bool left = m_leftDown && e->button() == Qt::LeftButton;
-        const QPersistentModelIndex pressed = m_pressed;
-        m_leftDown = false;
-        m_pressed = QPersistentModelIndex();
-        ListView::mouseReleaseEvent(e);
-        // A click on one row is raised by the list itself.
-        if (left && (!pressed.isValid() || indexAt(e->position().toPoint()) != pressed))
-            emit Click();
-    }
-
-private:
-    QPersistentModelIndex m_pressed;
-    bool m_leftDown = false;
 };
 
 QString bracketed(const QString &text) { return QStringLiteral("[") + text + QStringLiteral("]"); }
@@ -195,7 +162,7 @@ void frmTemplateColours::build(QWidget *page)
     place(colAdd, 120, 1080, 810, 360);
     place(colChange, 975, 1080, 810, 360);
     place(colRemove, 1830, 1080, 810, 360);
-    ColourList = new PageListView(ColourFrame);
+    ColourList = new ListView(ColourFrame);
     label(QStringLiteral("&Colours:"), ColourFrame, ColourList, 2760, 270, 2400);
     place(ColourList, 2760, 510, 2415, 1170);
     ColourList->setSmallIcons(&ColourListImages);
@@ -232,7 +199,7 @@ void frmTemplateColours::build(QWidget *page)
     place(AddColWord, 120, 2385, 810, 315);
     place(ChangeColWord, 975, 2385, 810, 315);
     place(RemoveColWord, 1830, 2385, 810, 315);
-    ColWordList = new PageListView(ColWordsFrame);
+    ColWordList = new ListView(ColWordsFrame);
     label(QStringLiteral("C&olour Words:"), ColWordsFrame, ColWordList, 2760, 270, 2400);
     place(ColWordList, 2760, 510, 2415, 2190);
     FitListColumn(ColWordList);

@@ -455,6 +455,53 @@ TEST_F(ActionWordsPageTest, KeysInEachListLoadTheirEntry)
     discard(ed);
 }
 
+// A click below the rows of any of the three lists leaves that level without a row: its Change
+// and Remove go, the fields keep what they showed, and the levels inside stay as they were.
+TEST_F(ActionWordsPageTest, ClickBelowTheRowsOfEachListLeavesItsLevelWithoutARow)
+{
+    startFrame();
+    frmTemplate *ed = openWordsEditor(kTwoWords);
+    ASSERT_NE(ed, nullptr);
+    TemplateActionsPage *p = pageOf(ed);
+    struct Case {
+        const char *name;
+        ListView *list;
+        int row;
+        QWidget *change, *remove;
+        TextBox *field;
+        const char *shown;
+    };
+    // Inner levels first, so the outer ones still hold them when their turn comes.
+    const Case cases[] = {
+        {"word list", p->WordList, 1, p->wlstChange, p->wlstRemove, p->wlstName, "first item"},
+        {"triggers", p->DelimetersList, 2, p->DelimChange, p->DelimRemove, p->DelimBox, "."},
+        {"action words", p->ActWordList, 1, p->ActChange, p->ActRemove, p->ActWordName, "alpha"},
+    };
+    Prompts none;
+    clickRow(p->ActWordList, 1);
+    clickRow(p->DelimetersList, 2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList rows = rowsOf(c.list);
+        clickRow(c.list, c.row);
+        ASSERT_EQ(selectedOf(c.list), QString::fromUtf8(c.shown));
+        ASSERT_TRUE(c.change->isEnabled());
+        clickBelowRows(c.list);
+        EXPECT_EQ(selectedOf(c.list), QString());
+        EXPECT_FALSE(c.change->isEnabled());
+        EXPECT_FALSE(c.remove->isEnabled());
+        EXPECT_EQ(c.field->Text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(rowsOf(c.list), rows);
+        // A second click there changes nothing.
+        clickBelowRows(c.list);
+        EXPECT_FALSE(c.change->isEnabled());
+    }
+    EXPECT_EQ(rowsOf(p->WordList), QStringList({"first item", "second"}));
+    EXPECT_EQ(rowsOf(p->DelimetersList), QStringList({"(", "."}));
+    EXPECT_TRUE(ed->isSaved());
+    discard(ed);
+}
+
 // Clear asks about an uncommitted word, then empties every level; removing the shown word
 // keeps its fields and Add brings it back.
 TEST_F(ActionWordsPageTest, ClearAndRemove)
