@@ -32,7 +32,7 @@ struct ColourScanContext {
     int BaseColourCount = 0;
     Collection<quint32> NewColours;
     FreezeState freeze;
-    int busy = 0;                      // BusyGuard counter of the window
+    int busy = 0;                      // the window's busy count (Mainwin::BusyScope)
     bool passRunning = false;
 
     // Status bar: one-text style on (true) / panels (false), and the one text.

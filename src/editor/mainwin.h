@@ -8,7 +8,6 @@
 #include "common/code_page.h"
 #include "common/collection.h"
 #include "common/records.h"
-#include "editor/busy_guard.h"
 #include "editor/colour_scan.h"
 #include "editor/document_window.h"
 #include "editor/find_text.h"
@@ -146,7 +145,7 @@ public:
     bool isWordWrapped() const { return WordWrapOn; }
     // Operations that yield hold the window busy: a close that arrives meanwhile waits until
     // the last of them has ended, and commands that would change the text are refused.
-    bool isBusy() const { return BusyGuard::isBusy(colourContext.busy); }
+    bool isBusy() const { return colourContext.busy > 0; }
 
     // For the completion list of this window.
     // The caret is still inside the word being completed.

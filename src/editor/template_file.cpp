@@ -105,8 +105,8 @@ QString unquote(const QString &field)
 }
 
 // What the document and editor readers share: the line loop, the messages with their file and
-// line, and the parsing of the T: block, L: and Y: lines and W: blocks. Each reader decides what
-// a line means for its target.
+// line, and the parsing of the T: block, S:, L: and Y: lines and W: blocks. Each reader
+// decides what a line means for its target.
 class ReaderBase {
 public:
     ReaderBase(const QString &text, const TemplateMessageHandler &report, const QString &fileName)
@@ -167,6 +167,27 @@ protected:
     {
         m_skipBlock = true;
         return reportInvalid(line);
+    }
+
+    // S: line; a value that is no boolean leaves *caseSensitive as it was.
+    bool caseLine(const QString &line, bool *caseSensitive)
+    {
+        bool b;
+        if (!parseBool(value(line), &b))
+            return reportInvalid(line);
+        *caseSensitive = b;
+        return true;
+    }
+
+    // L: line; `keep` takes the word when the line could be read.
+    template <class Keep>
+    bool colourWordLine(const QString &line, Keep keep)
+    {
+        colWord w;
+        if (!parseColourWord(line, &w))
+            return reportInvalid(line);
+        keep(w);
+        return true;
     }
 
     // T: block. *text is set when a count could be read, also when it ran past the end.
@@ -318,8 +339,8 @@ private:
         case 'R': m_model.ExecCommand = value(line); return true;
         case 'D': delimiterLine(line); return true;
         case 'C': return colourLine(line);
-        case 'S': return caseLine(line);
-        case 'L': return colourWordLine(line);
+        case 'S': return caseLine(line, &m_model.CaseSensitive);
+        case 'L': return colourWordLine(line, [this](const colWord &w) { w.addTo(m_model.ColWords); });
         case 'W': return wordLine(line);
         case 'N':
             m_model.TName = value(line);
@@ -366,23 +387,6 @@ private:
         return true;
     }
 
-    bool caseLine(const QString &line)
-    {
-        bool b;
-        if (!parseBool(value(line), &b))
-            return reportInvalid(line);
-        m_model.CaseSensitive = b;
-        return true;
-    }
-
-    bool colourWordLine(const QString &line)
-    {
-        colWord w;
-        if (!parseColourWord(line, &w))
-            return reportInvalid(line);
-        w.addTo(m_model.ColWords);
-        return true;
-    }
 
     void synonymLine(const QString &line)
     {
@@ -450,8 +454,8 @@ private:
         case 'R': m_def.ExecCommand = value(line); return true;
         case 'D': m_def.Delimeters = value(line); return true;
         case 'C': return colourLine(line);
-        case 'S': return caseLine(line);
-        case 'L': return colourWordLine(line);
+        case 'S': return caseLine(line, &m_def.CaseSensitive);
+        case 'L': return colourWordLine(line, [this](const colWord &w) { m_def.ColWords.append(w); });
         case 'W': return wordLine(line);
         case 'N': m_def.TName = value(line); return true;
         case 'X': m_def.DefaultExt = value(line); return true;
@@ -497,23 +501,6 @@ private:
         return good || reportInvalid(line);
     }
 
-    bool caseLine(const QString &line)
-    {
-        bool b;
-        if (!parseBool(value(line), &b))
-            return reportInvalid(line);
-        m_def.CaseSensitive = b;
-        return true;
-    }
-
-    bool colourWordLine(const QString &line)
-    {
-        colWord w;
-        if (!parseColourWord(line, &w))
-            return reportInvalid(line);
-        m_def.ColWords.append(w);
-        return true;
-    }
 
     bool initialTextLine(const QString &line)
     {

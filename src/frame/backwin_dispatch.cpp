@@ -57,6 +57,17 @@ bool yes(const QString &question, QWidget *parent)
         == MsgBoxResult::Yes;
 }
 
+// The document windows open now, each held so that one closed while another one's font or
+// colouring yields drops out of the round instead of being reached after it was freed.
+std::vector<QPointer<Mainwin>> documentWindows()
+{
+    std::vector<QPointer<Mainwin>> wins;
+    for (QWidget *w : Forms::ofKind(QStringLiteral("Mainwin")))
+        if (auto *win = qobject_cast<Mainwin *>(w))
+            wins.emplace_back(win);
+    return wins;
+}
+
 } // namespace
 
 Mainwin *BackWin::activeDocument()
@@ -352,18 +363,16 @@ void BackWin::ActiveBar_FileDrop(const QString &FileName)
 
 void BackWin::UpdateAllFonts()
 {
-    for (QWidget *w : Forms::ofKind(QStringLiteral("Mainwin")))
-        if (auto *win = dynamic_cast<Mainwin *>(w))
+    for (const QPointer<Mainwin> &win : documentWindows())
+        if (win)
             win->UpdateFont();
 }
 
 void BackWin::ColourScanAll()
 {
-    for (QWidget *w : Forms::ofKind(QStringLiteral("Mainwin"))) {
-        QPointer<QWidget> guard(w);
-        if (auto *win = dynamic_cast<Mainwin *>(w))
+    for (const QPointer<Mainwin> &win : documentWindows())
+        if (win)
             win->ColourScan();
-    }
 }
 
 } // namespace qv

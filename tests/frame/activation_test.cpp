@@ -3,6 +3,9 @@
 #include "open_fixture.h"
 
 #include "editor/yield.h"
+#include "frame/frm_font_set.h"
+#include "frame/frm_options.h"
+#include "support/modal_driver.h"
 #include "platform/rich_text_box.h"
 #include "platform/status_bar.h"
 
@@ -13,6 +16,8 @@
 
 using namespace qv;
 using qvtest::FrameTest;
+using qvtest::clickOn;
+using qvtest::whileModal;
 
 TEST_F(FrameTest, ActivatingAnotherWindowShowsItsCaretAndSize)
 {
@@ -79,4 +84,49 @@ TEST_F(FrameTest, CommandsThatChangeTheTextWaitForARunningPass)
     // Once it is done the same command works.
     f.ActiveBar_ToolClick(QStringLiteral("miPaste"));
     EXPECT_TRUE(win->TextArea->Text().startsWith(QStringLiteral("PASTED one")));
+}
+
+// Options and Set Fonts end by recolouring or refonting every window, and each window yields
+// in turn: a window the user closes meanwhile is left out, not reached after it was freed.
+TEST_F(FrameTest, AWindowClosedWhileEveryWindowIsUpdatedIsLeftOut)
+{
+    struct Command {
+        const char *tool;
+        std::function<void(BackWin &)> okInDialog;
+    } commands[] = {
+        {"Options", [](BackWin &f) { whileModal<frmOptions>([&] { f.tools().clickTool("Options"); },
+                                                            [](frmOptions &d) { clickOn(d.OKButton); }); }},
+        {"fntSet", [](BackWin &f) { whileModal<frmFontSet>([&] { f.tools().clickTool("fntSet"); },
+                                                           [](frmFontSet &d) { clickOn(d.OKButton); }); }},
+    };
+    addTemplate("alpha.def", "Alpha", "aaa");
+    BackWin &f = startFrame();
+    for (const Command &c : commands) {
+        SCOPED_TRACE(c.tool);
+        const QString stays = addScript(QStringLiteral("stays-%1.aaa").arg(c.tool), "key one\n");
+        const QString goes = addScript(QStringLiteral("goes-%1.aaa").arg(c.tool), "key two\n");
+        f.OpenFile(stays);
+        f.OpenFile(goes);
+        ASSERT_EQ(windowsOf(stays).size(), 1);
+        ASSERT_EQ(windowsOf(goes).size(), 1);
+        Mainwin *kept = windowsOf(stays).first();
+        QPointer<Mainwin> closing = windowsOf(goes).first();
+
+        bool closed = false;
+        {
+            ScopedYield yield([&](YieldMode) {
+                if (closed || !closing)
+                    return;
+                closed = true;
+                ASSERT_TRUE(f.subWindowOf(closing)->close());
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            });
+            c.okInDialog(f);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(closed);
+        EXPECT_TRUE(closing.isNull());
+        ASSERT_EQ(windowsOf(stays).size(), 1);
+        EXPECT_EQ(kept->TextArea->Text(), QStringLiteral("key one\r\n"));
+    }
 }
