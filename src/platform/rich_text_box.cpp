@@ -83,9 +83,10 @@ QString lfForm(QString raw)
     return raw;
 }
 
+// What Qt's insertText turns into a block separator (it takes the frame marks for one too).
 bool isSeparator(QChar c)
 {
-    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator;
+    return c == QLatin1Char('\n') || c == QChar::ParagraphSeparator || c == QChar(0xFDD0) || c == QChar(0xFDD1);
 }
 
 // Pieces: a line longer than kPieceMax is cut near kPiece, after a character that cannot be
@@ -722,9 +723,10 @@ QChar RichTextBox::charAt(qsizetype pos) const
     const qsizetype line = lineOfPosition(pos);
     const qsizetype off = pos - lineStart(line);
     const qsizetype len = lineLength(line);
-    if (off < len)
-        return document()->characterAt(toDocPos(pos));
-    return off == len ? QLatin1Char('\r') : QLatin1Char('\n');
+    if (off >= len)
+        return off == len ? QLatin1Char('\r') : QLatin1Char('\n');
+    // Without soft breaks the document counts each line break as one.
+    return document()->characterAt(m_soft.empty() ? int(pos - line) : toDocPos(pos));
 }
 
 QString RichTextBox::textRange(qsizetype from, qsizetype to) const

@@ -119,24 +119,11 @@ private:
     QTimer m_poll;
 };
 
-QStringList rowsOf(const ListView *l)
-{
-    QStringList r;
-    for (int i = 1; i <= l->count(); ++i)
-        r << l->rowText(i);
-    return r;
-}
-
 // The selected row's text ("" when no row is selected).
 QString selectedOf(const ListView *l)
 {
     const int i = l->selectedItem();
     return i > 0 && l->isRowSelected(i) ? l->rowText(i) : QString();
-}
-
-void clickRow(ListView *l, int row)
-{
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->topLevelItem(row - 1)).center());
 }
 
 void clickBelowRows(ListView *l)
@@ -198,8 +185,7 @@ protected:
     static void discard(frmTemplate *ed)
     {
         Prompts rest{Prompts::EscapeAll{}};
-        ed->Saved = true;
-        ed->parentWidget()->close();
+        closeUnsaved(ed);
     }
 };
 

@@ -63,8 +63,7 @@ TEST_F(TemplateEditor, FirstEditMarksChangedFromEveryBox)
         EXPECT_FALSE(ed->isSaved());
         EXPECT_TRUE(frame().tools().isEnabled("save"));
         EXPECT_TRUE(tabCaptions(frame()).contains(QStringLiteral("Untitled (Template) *")));
-        ed->Saved = true;   // so closing asks nothing
-        ed->parentWidget()->close();
+        closeUnsaved(ed);
         EXPECT_EQ(editorCount(), 0);
     }
 }
@@ -110,8 +109,7 @@ TEST_F(TemplateEditor, DelimiterBoxDropsBlanksAndLineBreaks)
         EXPECT_EQ(box->textCursor().position(), qMin<int>(c.caret, int(box->toPlainText().size())));
         EXPECT_EQ(beeps.count(), c.beeps);
         EXPECT_FALSE(ed->isSaved());
-        ed->Saved = true;
-        ed->parentWidget()->close();
+        closeUnsaved(ed);
     }
 }
 
@@ -272,8 +270,7 @@ TEST_F(TemplateEditor, ClosePromptAnswers)
         if (c.dialogAnswers)   // the first save from the prompt rescans the catalogue
             EXPECT_TRUE(catalogueLists(QStringLiteral("New TemplateZ")));
         if (c.staysOpen) {
-            ed->Saved = true;
-            ed->parentWidget()->close();
+            closeUnsaved(ed);
         }
     }
 }
