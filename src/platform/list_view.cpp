@@ -47,10 +47,6 @@ ListView::ListView(QWidget *parent)
     header()->setStretchLastSection(true);
     setItemDelegate(new FixedRowDelegate(m_rowHeight, this));
 
-    connect(this, &QTreeWidget::itemClicked, this, [this] {
-        if (!m_columns)
-            emit Click();
-    });
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this] { emit DblClick(); });
 }
 
@@ -166,7 +162,6 @@ int ListView::rowHeightPx() const
 
 void ListView::setColumnHeaders(const QStringList &headers)
 {
-    m_columns = true;
     setColumnCount(int(headers.size()));
     setHeaderLabels(headers);
     setHeaderHidden(false);
@@ -223,8 +218,8 @@ int ListView::rowOf(const QTreeWidgetItem *item) const
 
 void ListView::mousePressEvent(QMouseEvent *e)
 {
-    m_pressed = true;
-    if (m_columns && e->button() == Qt::LeftButton && !indexAt(e->position().toPoint()).isValid()) {
+    m_pressed = e->button() == Qt::LeftButton;
+    if (m_pressed && !indexAt(e->position().toPoint()).isValid()) {
         // Below the rows: nothing stays selected, the current row stays current.
         clearSelection();
         e->accept();
@@ -236,9 +231,12 @@ void ListView::mousePressEvent(QMouseEvent *e)
 void ListView::mouseReleaseEvent(QMouseEvent *e)
 {
     QTreeWidget::mouseReleaseEvent(e);
-    if (m_columns && m_pressed && e->button() == Qt::LeftButton)
+    // Every click is reported, also one below the rows or one dragged from row to row: either
+    // can leave no row selected, and whoever listens must see that.
+    if (m_pressed && e->button() == Qt::LeftButton) {
+        m_pressed = false;
         emit Click();
-    m_pressed = false;
+    }
 }
 
 void ListView::keyReleaseEvent(QKeyEvent *e)

@@ -2,9 +2,9 @@
 // Stand-in for the list-view control in report mode: rows with a text, sub-items and a small
 // icon, a current row that exists even when no row is selected (row 1 right after filling,
 // afterwards the row last selected), and Click, DblClick and KeyUp raised by the user only:
-// selecting rows from code raises nothing. Without column headers it shows one column and no
-// header (the completion list); with them, a click anywhere in the list is a Click, and a click
-// below the rows clears the selection while the current row stays.
+// selecting rows from code raises nothing. A click anywhere in the list is a Click; one below the
+// rows clears the selection while the current row stays. Without column headers it shows one
+// column and no header (the completion list).
 
 #include <QTreeWidget>
 
@@ -77,7 +77,6 @@ private:
     QTreeWidgetItem *row(int r) const;
     const ImageList *m_smallIcons = nullptr;
     int m_rowHeight = 0;
-    bool m_columns = false;
     bool m_pressed = false;
 };
 

@@ -85,14 +85,13 @@ frmTemplate::frmTemplate(FrameServices &frame, QWidget *parent)
                         QStringLiteral("Enter words which are to be treated as other words"));
     TabStripBox->addTab(QStringLiteral("About"), QStringLiteral("Enter information about this template"));
     setTwipsPerPixel(this, layoutScale());
-    const double tx = twipsPerPixelX(this), ty = twipsPerPixelY(this);
-    auto px = [](double twips, double per) { return int(std::lround(twips / per)); };
-    HolderBox->setGeometry(0, 0, px(kClientWidth, tx), px(kClientHeight, ty));
+    const TwipsPlacer place(this);
+    place(HolderBox, 0, 0, kClientWidth, kClientHeight);
     // The tabs lie in the band below the pages.
-    TabStripBox->setGeometry(px(60, tx), px(4695, ty), px(5475, tx), px(360, ty));
+    place(TabStripBox, 60, 4695, 5475, 360);
     TabStripBox->onClick = [this] { TabStrip_Click(); };
 
-    const QRect pageRect(px(60, tx), px(60, ty), px(5415, tx), px(4635, ty));
+    const QRect pageRect = place.rect(60, 60, 5415, 4635);
     auto page = [&] {
         auto *p = new QWidget(HolderBox);
         p->setGeometry(pageRect);
@@ -160,16 +159,10 @@ double frmTemplate::layoutScale() const
 
 void frmTemplate::buildGeneralPage()
 {
-    const double tx = twipsPerPixelX(this), ty = twipsPerPixelY(this);
-    auto place = [tx, ty](QWidget *w, int l, int t, int wd, int h) {
-        w->setGeometry(int(std::lround(l / tx)), int(std::lround(t / ty)), int(std::lround(wd / tx)),
-                       int(std::lround(h / ty)));
-    };
+    const TwipsPlacer place(this);
     QWidget *p = GeneralPage;
     auto labelled = [&](const QString &caption, QWidget *box, int top, int height = 285) {
-        auto *l = new Label(caption, p);
-        l->setBuddyControl(box);
-        place(l, kLabelLeft, top + 30, kLabelWidth, 255);
+        Label *l = place.label(caption, p, box, kLabelLeft, top + 30, kLabelWidth);
         place(box, kBoxLeft, top, kBoxWidth, height);
         return l;
     };

@@ -9,7 +9,6 @@
 
 #include <QMouseEvent>
 #include <QPlainTextEdit>
-#include <cmath>
 
 namespace qv {
 
@@ -65,17 +64,11 @@ TemplateActionsPage::~TemplateActionsPage() = default;
 void TemplateActionsPage::build()
 {
     QWidget *const page = m_page;
-    const double tx = twipsPerPixelX(page), ty = twipsPerPixelY(page);
-    auto place = [tx, ty](QWidget *w, int l, int t, int wd, int h) {
-        w->setGeometry(int(std::lround(l / tx)), int(std::lround(t / ty)), int(std::lround(wd / tx)),
-                       int(std::lround(h / ty)));
-        return w;
-    };
+    const TwipsPlacer place(page);
     auto list = [&](QWidget *in, int l, int t, int wd, int h) {
         auto *v = new ListView(in);
-        // One column without a visible header: a click below the rows is a click too.
-        v->setColumnHeaders({QString()});
-        v->setHeaderHidden(true);
+        // A long list word shows that it goes on.
+        v->setTextElideMode(Qt::ElideRight);
         place(v, l, t, wd, h);
         FitListColumn(v);
         return v;
@@ -92,9 +85,7 @@ void TemplateActionsPage::build()
         }
     };
     auto labelled = [&](const char *caption, TextBox *box, QWidget *in, int l, int t, int labelWidth, int boxWidth) {
-        auto *label = new Label(QString::fromUtf8(caption), in);
-        label->setBuddyControl(box);
-        place(label, l, t + 30, labelWidth, 255);
+        Label *label = place.label(QString::fromUtf8(caption), in, box, l, t + 30, labelWidth);
         place(box, l + labelWidth, t, boxWidth, 285);
         return label;
     };

@@ -6,11 +6,8 @@
 #include "platform/msg_box.h"
 #include "templates/palette.h"
 
-#include <QMouseEvent>
 #include <QPalette>
-#include <QPersistentModelIndex>
 #include <QPixmap>
-#include <cmath>
 
 namespace qv {
 
@@ -23,37 +20,6 @@ public:
 
 protected:
     void nextCheckState() override { setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked); }
-};
-
-// A list that raises Click for every click, also one below the rows or one that began on another
-// row: such a click can leave no row selected, and the buttons that need a row must follow.
-class PageListView : public ListView {
-public:
-    using ListView::ListView;
-
-protected:
-    void mousePressEvent(QMouseEvent *e) override
-    {
-        m_pressed = e->button() == Qt::LeftButton ? QPersistentModelIndex(indexAt(e->position().toPoint()))
-                                                  : QPersistentModelIndex();
-        m_leftDown = e->button() == Qt::LeftButton;
-        ListView::mousePressEvent(e);
-    }
-    void mouseReleaseEvent(QMouseEvent *e) override
-    {
-        const bool left = m_leftDown && e->button() == Qt::LeftButton;
-        const QPersistentModelIndex pressed = m_pressed;
-        m_leftDown = false;
-        m_pressed = QPersistentModelIndex();
-        ListView::mouseReleaseEvent(e);
-        // A click on one row is raised by the list itself.
-        if (left && (!pressed.isValid() || indexAt(e->position().toPoint()) != pressed))
-            emit Click();
-    }
-
-private:
-    QPersistentModelIndex m_pressed;
-    bool m_leftDown = false;
 };
 
 QString bracketed(const QString &text) { return QStringLiteral("[") + text + QStringLiteral("]"); }
@@ -163,28 +129,16 @@ frmTemplateColours::~frmTemplateColours() = default;
 
 void frmTemplateColours::build(QWidget *page)
 {
-    const double tx = twipsPerPixelX(page), ty = twipsPerPixelY(page);
-    auto place = [tx, ty](QWidget *w, int l, int t, int wd, int h) {
-        w->setGeometry(int(std::lround(l / tx)), int(std::lround(t / ty)), int(std::lround(wd / tx)),
-                       int(std::lround(h / ty)));
-        return w;
-    };
-    auto label = [&](const QString &caption, QWidget *parent, QWidget *buddy, int l, int t, int wd) {
-        auto *lb = new Label(caption, parent);
-        if (buddy)
-            lb->setBuddyControl(buddy);
-        place(lb, l, t, wd, 255);
-        return lb;
-    };
+    const TwipsPlacer place(page);
 
     // The palette: fields and buttons on the left, the list on the right.
     ColourFrame = new Frame(QStringLiteral("Colour Palette"), page);
     place(ColourFrame, 60, 0, 5295, 1800);
     ColName = new TextBox(ColourFrame);
-    label(QStringLiteral("&Name:"), ColourFrame, ColName, 120, 330, 720);
+    place.label(QStringLiteral("&Name:"), ColourFrame, ColName, 120, 330, 720);
     place(ColName, 840, 300, 1800, 285);
     ColHex = new TextBox(ColourFrame);
-    label(QStringLiteral("Colour:"), ColourFrame, ColHex, 120, 690, 720);
+    place.label(QStringLiteral("Colour:"), ColourFrame, ColHex, 120, 690, 720);
     place(ColHex, 840, 660, 1440, 285);
     ColHex->setText(QStringLiteral("#000000"));
     ColBrowse = new CommandButton(QStringLiteral("..."), ColourFrame);
@@ -195,8 +149,8 @@ void frmTemplateColours::build(QWidget *page)
     place(colAdd, 120, 1080, 810, 360);
     place(colChange, 975, 1080, 810, 360);
     place(colRemove, 1830, 1080, 810, 360);
-    ColourList = new PageListView(ColourFrame);
-    label(QStringLiteral("&Colours:"), ColourFrame, ColourList, 2760, 270, 2400);
+    ColourList = new ListView(ColourFrame);
+    place.label(QStringLiteral("&Colours:"), ColourFrame, ColourList, 2760, 270, 2400);
     place(ColourList, 2760, 510, 2415, 1170);
     ColourList->setSmallIcons(&ColourListImages);
     FitListColumn(ColourList);
@@ -205,9 +159,9 @@ void frmTemplateColours::build(QWidget *page)
     ColWordsFrame = new Frame(QStringLiteral("Colour Words"), page);
     place(ColWordsFrame, 60, 1860, 5295, 2760);
     colWordName = new TextBox(ColWordsFrame);
-    label(QStringLiteral("&Word"), ColWordsFrame, colWordName, 120, 330, 720);
+    place.label(QStringLiteral("&Word"), ColWordsFrame, colWordName, 120, 330, 720);
     place(colWordName, 840, 300, 1800, 285);
-    label(QStringLiteral("Colour:"), ColWordsFrame, nullptr, 120, 690, 720);
+    place.label(QStringLiteral("Colour:"), ColWordsFrame, nullptr, 120, 690, 720);
     ColWordColDisp = new QWidget(ColWordsFrame);
     ColWordColDisp->setAutoFillBackground(true);
     place(ColWordColDisp, 840, 675, 255, 255);
@@ -232,8 +186,8 @@ void frmTemplateColours::build(QWidget *page)
     place(AddColWord, 120, 2385, 810, 315);
     place(ChangeColWord, 975, 2385, 810, 315);
     place(RemoveColWord, 1830, 2385, 810, 315);
-    ColWordList = new PageListView(ColWordsFrame);
-    label(QStringLiteral("C&olour Words:"), ColWordsFrame, ColWordList, 2760, 270, 2400);
+    ColWordList = new ListView(ColWordsFrame);
+    place.label(QStringLiteral("C&olour Words:"), ColWordsFrame, ColWordList, 2760, 270, 2400);
     place(ColWordList, 2760, 510, 2415, 2190);
     FitListColumn(ColWordList);
 

@@ -7,18 +7,12 @@
 #include "templates/frm_template.h"
 
 #include <QListWidget>
-#include <cmath>
 
 namespace qv {
 
 TemplateSynonymsPage::TemplateSynonymsPage(frmTemplate &editor, QWidget *page) : m_editor(editor)
 {
-    const double tx = twipsPerPixelX(&editor), ty = twipsPerPixelY(&editor);
-    auto place = [tx, ty](QWidget *w, int l, int t, int wd, int h) {
-        w->setGeometry(int(std::lround(l / tx)), int(std::lround(t / ty)), int(std::lround(wd / tx)),
-                       int(std::lround(h / ty)));
-        return w;
-    };
+    const TwipsPlacer place(&editor);
     lstAss = new ListView(page);
     lstAss->setColumnHeaders({QStringLiteral("Word"), QStringLiteral("Synonym")});
     constexpr int kListWidth = 3435;   // the column rule counts on it

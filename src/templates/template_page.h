@@ -5,12 +5,15 @@
 #include "editor/template_file.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
+#include <QWidget>
 #include <utility>
 
 namespace qv {
 
 class CommandButton;
+class Label;
 class ListView;
 
 // The tabs of the template editor, numbered as the strip numbers them.
@@ -47,6 +50,26 @@ public:
 // Widens the first column of a list to the list's width less a vertical scroll bar and the
 // list's frame, so the column fills the list without a horizontal scroll bar.
 void FitListColumn(ListView *list);
+
+// Places the controls of a page in twips, rounded to the nearest pixel at the twips per pixel of
+// the widget it was made for.
+class TwipsPlacer {
+public:
+    explicit TwipsPlacer(const QWidget *scale);
+    QRect rect(int left, int top, int width, int height) const;
+    // A one-line label, made and placed; an access key in its caption moves to `buddy` (none
+    // when null).
+    Label *label(const QString &caption, QWidget *parent, QWidget *buddy, int left, int top, int width) const;
+    template <class W>
+    W *operator()(W *w, int left, int top, int width, int height) const
+    {
+        w->setGeometry(rect(left, top, width, height));
+        return w;
+    }
+
+private:
+    double m_x, m_y;
+};
 
 // Puts `entry` in the place of the entry at 1-based `position`; false, and nothing changed,
 // when there is no entry there.

@@ -119,24 +119,11 @@ private:
     QTimer m_poll;
 };
 
-QStringList rowsOf(const ListView *l)
-{
-    QStringList r;
-    for (int i = 1; i <= l->count(); ++i)
-        r << l->rowText(i);
-    return r;
-}
-
 // The selected row's text ("" when no row is selected).
 QString selectedOf(const ListView *l)
 {
     const int i = l->selectedItem();
     return i > 0 && l->isRowSelected(i) ? l->rowText(i) : QString();
-}
-
-void clickRow(ListView *l, int row)
-{
-    QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->topLevelItem(row - 1)).center());
 }
 
 void clickBelowRows(ListView *l)
@@ -198,8 +185,7 @@ protected:
     static void discard(frmTemplate *ed)
     {
         Prompts rest{Prompts::EscapeAll{}};
-        ed->Saved = true;
-        ed->parentWidget()->close();
+        closeUnsaved(ed);
     }
 };
 
@@ -452,6 +438,53 @@ TEST_F(ActionWordsPageTest, KeysInEachListLoadTheirEntry)
         EXPECT_EQ(prompts.captions(), QStringList({kActionWordChanged}));
         EXPECT_EQ(p->ActWordName->Text(), QStringLiteral("alpha"));
     }
+    discard(ed);
+}
+
+// A click below the rows of any of the three lists leaves that level without a row: its Change
+// and Remove go, the fields keep what they showed, and the levels inside stay as they were.
+TEST_F(ActionWordsPageTest, ClickBelowTheRowsOfEachListLeavesItsLevelWithoutARow)
+{
+    startFrame();
+    frmTemplate *ed = openWordsEditor(kTwoWords);
+    ASSERT_NE(ed, nullptr);
+    TemplateActionsPage *p = pageOf(ed);
+    struct Case {
+        const char *name;
+        ListView *list;
+        int row;
+        QWidget *change, *remove;
+        TextBox *field;
+        const char *shown;
+    };
+    // Inner levels first, so the outer ones still hold them when their turn comes.
+    const Case cases[] = {
+        {"word list", p->WordList, 1, p->wlstChange, p->wlstRemove, p->wlstName, "first item"},
+        {"triggers", p->DelimetersList, 2, p->DelimChange, p->DelimRemove, p->DelimBox, "."},
+        {"action words", p->ActWordList, 1, p->ActChange, p->ActRemove, p->ActWordName, "alpha"},
+    };
+    Prompts none;
+    clickRow(p->ActWordList, 1);
+    clickRow(p->DelimetersList, 2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList rows = rowsOf(c.list);
+        clickRow(c.list, c.row);
+        ASSERT_EQ(selectedOf(c.list), QString::fromUtf8(c.shown));
+        ASSERT_TRUE(c.change->isEnabled());
+        clickBelowRows(c.list);
+        EXPECT_EQ(selectedOf(c.list), QString());
+        EXPECT_FALSE(c.change->isEnabled());
+        EXPECT_FALSE(c.remove->isEnabled());
+        EXPECT_EQ(c.field->Text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(rowsOf(c.list), rows);
+        // A second click there changes nothing.
+        clickBelowRows(c.list);
+        EXPECT_FALSE(c.change->isEnabled());
+    }
+    EXPECT_EQ(rowsOf(p->WordList), QStringList({"first item", "second"}));
+    EXPECT_EQ(rowsOf(p->DelimetersList), QStringList({"(", "."}));
+    EXPECT_TRUE(ed->isSaved());
     discard(ed);
 }
 

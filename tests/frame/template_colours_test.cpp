@@ -22,22 +22,6 @@ void click(QWidget *w)
     QTest::mouseClick(w, Qt::LeftButton, {}, push ? w->rect().center() : QPoint(8, w->height() / 2));
 }
 
-void clickRow(ListView *list, int row)
-{
-    QTreeWidgetItem *item = list->rowItem(row);
-    ASSERT_NE(item, nullptr) << "row " << row;
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-}
-
-QStringList rows(const ListView *list)
-{
-    QStringList texts;
-    for (int r = 1; r <= list->count(); ++r)
-        texts << list->rowText(r);
-    return texts;
-}
-
 QList<int> wordColours(const frmTemplateColours *p)
 {
     QList<int> colours;
@@ -127,17 +111,16 @@ TEST_F(ColourWordsPage, RemovingAColourRenumbersTheWords)
         click(p->colRemove);
 
         EXPECT_EQ(wordColours(p), c.after);
-        EXPECT_EQ(rows(p->ColourList), c.left);
+        EXPECT_EQ(rowsOf(p->ColourList), c.left);
         EXPECT_EQ(p->palette().count(), c.left.size());
-        EXPECT_EQ(rows(p->ColWordList).size(), c.words.size());
+        EXPECT_EQ(rowsOf(p->ColWordList).size(), c.words.size());
         EXPECT_FALSE(p->colRemove->isEnabled());   // no row is left selected to remove next
         EXPECT_FALSE(m_editor->isSaved());
         QStringList names;
         for (const PaletteEntry &e : m_editor->definition().Palette)
             names << e.Name;
         EXPECT_EQ(names, c.left);
-        m_editor->Saved = true;
-        m_editor->parentWidget()->close();
+        closeUnsaved(m_editor);
     }
 }
 
@@ -162,11 +145,11 @@ TEST_F(ColourWordsPage, ChangeReplacesAColourInPlace)
     retype(p->ColHex, "#00FF00");
     click(p->colChange);
 
-    EXPECT_EQ(rows(p->ColourList), (QStringList{"Red", "Green", "Black"}));
+    EXPECT_EQ(rowsOf(p->ColourList), (QStringList{"Red", "Green", "Black"}));
     EXPECT_EQ(p->palette().colour(2), 0x00FF00u);
     EXPECT_EQ(p->palette().name(2), QStringLiteral("Green"));
     EXPECT_EQ(wordColours(p), (QList<int>{2, 3}));
-    EXPECT_EQ(rows(p->ColWordList), (QStringList{"one", "two"}));
+    EXPECT_EQ(rowsOf(p->ColWordList), (QStringList{"one", "two"}));
     // A new swatch; the old one stays in the image list, unused.
     EXPECT_EQ(p->images().count(), imagesBefore + 1);
     EXPECT_NE(p->palette().image(2), oldImage);
@@ -252,8 +235,8 @@ TEST_F(ColourWordsPage, SelectionsDriveTheFieldsAndButtons)
                                 "L: rem 1  2 True\r\nL: /* 2 */ 1 False\r\nL: lost 0  9 False\r\n"));
     frmTemplateColours *p = openPage(path);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(rows(p->ColourList), (QStringList{"Red", "Green"}));
-    EXPECT_EQ(rows(p->ColWordList), (QStringList{"rem", "/*", "lost"}));
+    EXPECT_EQ(rowsOf(p->ColourList), (QStringList{"Red", "Green"}));
+    EXPECT_EQ(rowsOf(p->ColWordList), (QStringList{"rem", "/*", "lost"}));
     // Rows but no selection after opening: nothing to add a word to.
     EXPECT_EQ(p->ColWordColName->text(), QStringLiteral("[none]"));
     EXPECT_FALSE(p->AddColWord->isEnabled());
@@ -350,7 +333,7 @@ TEST_F(ColourWordsPage, WordRecordsBuiltFromTheFields)
         EXPECT_EQ(p->colWordName->selectedText(), QStringLiteral("w"));
     }
     // The same start word every time: a row and a record each.
-    EXPECT_EQ(rows(p->ColWordList), QStringList(int(cases.size()), QStringLiteral("w")));
+    EXPECT_EQ(rowsOf(p->ColWordList), QStringList(int(cases.size()), QStringLiteral("w")));
 
     // Change rewrites the selected word from the fields, in place.
     clickRow(p->ColWordList, 2);
@@ -398,7 +381,7 @@ TEST_F(ColourWordsPage, WordsTheFileCannotCarryAreRefused)
             click(button);
             ASSERT_EQ(box.calls().size(), 1u);
             EXPECT_TRUE(box.calls()[0].prompt.contains(c.says)) << box.calls()[0].prompt.toStdString();
-            EXPECT_EQ(rows(p->ColWordList), QStringList{"good"});
+            EXPECT_EQ(rowsOf(p->ColWordList), QStringList{"good"});
             EXPECT_EQ(p->colourWords().at(1).StartWord, QStringLiteral("good"));
             EXPECT_EQ(p->colourWords().at(1).EndWord, QString());
             EXPECT_EQ(p->colWordName->Text(), c.start);
@@ -445,11 +428,11 @@ TEST_F(ColourWordsPage, SavedColoursOpenAgainAndColourADocument)
     frmTemplateColours *again = openPage(path);
     ASSERT_NE(again, nullptr);
     EXPECT_NE(m_editor, first);
-    EXPECT_EQ(rows(again->ColourList), (QStringList{"Red", "Green", "Blue"}));
+    EXPECT_EQ(rowsOf(again->ColourList), (QStringList{"Red", "Green", "Blue"}));
     EXPECT_EQ(again->palette().colour(1), 0x0000FFu);
     EXPECT_EQ(again->palette().colour(2), 0x00FF00u);
     EXPECT_EQ(again->palette().colour(3), 0xFF0000u);
-    EXPECT_EQ(rows(again->ColWordList), (QStringList{"key", "rem"}));
+    EXPECT_EQ(rowsOf(again->ColWordList), (QStringList{"key", "rem"}));
     const TemplateDefinition saved = first->definition(), opened = m_editor->definition();
     ASSERT_EQ(opened.ColWords.size(), saved.ColWords.size());
     for (int i = 0; i < saved.ColWords.size(); ++i) {
@@ -502,25 +485,25 @@ TEST_F(ColourWordsPage, EnterAddsOnlyWhileThePageIsShown)
     retype(p->ColName, "Red");
     retype(p->ColHex, "#0000FF");
     QTest::keyClick(p->ColHex, Qt::Key_Return);
-    EXPECT_EQ(rows(p->ColourList), QStringList{"Red"});
+    EXPECT_EQ(rowsOf(p->ColourList), QStringList{"Red"});
     retype(p->colWordName, "key");
     EXPECT_TRUE(p->AddColWord->isDefault());
     EXPECT_FALSE(p->colAdd->isDefault());   // only one button looks like the default
     QTest::keyClick(p->colWordName, Qt::Key_Return);
-    EXPECT_EQ(rows(p->ColWordList), QStringList{"key"});
+    EXPECT_EQ(rowsOf(p->ColWordList), QStringList{"key"});
 
     retype(p->ColName, "Green");
     clickTab(m_editor, kGeneralTab);
     QTest::keyClick(m_editor->TemplateName, Qt::Key_Return);
     m_editor->DelimetersBox->setFocus();
     QTest::keyClick(m_editor->DelimetersBox, Qt::Key_Return);
-    EXPECT_EQ(rows(p->ColourList), QStringList{"Red"});
-    EXPECT_EQ(rows(p->ColWordList), QStringList{"key"});
+    EXPECT_EQ(rowsOf(p->ColourList), QStringList{"Red"});
+    EXPECT_EQ(rowsOf(p->ColWordList), QStringList{"key"});
 
     clickTab(m_editor, kColourWordsTab);
     p->ColName->setFocus();
     QTest::keyClick(p->ColName, Qt::Key_Return);
-    EXPECT_EQ(rows(p->ColourList), (QStringList{"Red", "Green"}));
+    EXPECT_EQ(rowsOf(p->ColourList), (QStringList{"Red", "Green"}));
 }
 
 // The reader already refuses an L: line without a start word; a definition shown from elsewhere
@@ -588,7 +571,7 @@ TEST_F(ColourWordsPage, ClickBelowTheRowsLeavesNothingSelected)
         EXPECT_FALSE(b->isEnabled());
     retype(p->colWordName, "two");
     click(p->AddColWord);
-    EXPECT_EQ(rows(p->ColWordList), QStringList{"one"});
+    EXPECT_EQ(rowsOf(p->ColWordList), QStringList{"one"});
     EXPECT_EQ(wordColours(p), QList<int>{2});
 }
 

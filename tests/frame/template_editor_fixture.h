@@ -4,6 +4,7 @@
 
 #include "open_fixture.h"
 
+#include "platform/list_view.h"
 #include "platform/tab_strip.h"
 #include "platform/tools.h"
 #include "templates/frm_template.h"
@@ -47,6 +48,24 @@ inline void clickTab(frmTemplate *ed, int tab)
     QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(tab - 1).center());
 }
 
+// Clicks a row of a list (1-based) in its middle, scrolled into view first.
+inline void clickRow(ListView *list, int row)
+{
+    QTreeWidgetItem *item = list->rowItem(row);
+    ASSERT_NE(item, nullptr) << "row " << row;
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+}
+
+// The texts of a list's rows, top to bottom.
+inline QStringList rowsOf(const ListView *list)
+{
+    QStringList texts;
+    for (int r = 1; r <= list->count(); ++r)
+        texts << list->rowText(r);
+    return texts;
+}
+
 class TemplateEditor : public FrameTest {
 protected:
     frmTemplate *newEditor()
@@ -78,6 +97,12 @@ protected:
             if (t.Name == name && (extension.isNull() || t.Extension == extension))
                 return true;
         return false;
+    }
+    // Closes an editor without its save prompt, dropping what it holds.
+    static void closeUnsaved(frmTemplate *ed)
+    {
+        ed->Saved = true;
+        ed->parentWidget()->close();
     }
     int editorCount()
     {

@@ -63,8 +63,7 @@ TEST_F(TemplateEditor, FirstEditMarksChangedFromEveryBox)
         EXPECT_FALSE(ed->isSaved());
         EXPECT_TRUE(frame().tools().isEnabled("save"));
         EXPECT_TRUE(tabCaptions(frame()).contains(QStringLiteral("Untitled (Template) *")));
-        ed->Saved = true;   // so closing asks nothing
-        ed->parentWidget()->close();
+        closeUnsaved(ed);
         EXPECT_EQ(editorCount(), 0);
     }
 }
@@ -110,8 +109,7 @@ TEST_F(TemplateEditor, DelimiterBoxDropsBlanksAndLineBreaks)
         EXPECT_EQ(box->textCursor().position(), qMin<int>(c.caret, int(box->toPlainText().size())));
         EXPECT_EQ(beeps.count(), c.beeps);
         EXPECT_FALSE(ed->isSaved());
-        ed->Saved = true;
-        ed->parentWidget()->close();
+        closeUnsaved(ed);
     }
 }
 
@@ -272,8 +270,7 @@ TEST_F(TemplateEditor, ClosePromptAnswers)
         if (c.dialogAnswers)   // the first save from the prompt rescans the catalogue
             EXPECT_TRUE(catalogueLists(QStringLiteral("New TemplateZ")));
         if (c.staysOpen) {
-            ed->Saved = true;
-            ed->parentWidget()->close();
+            closeUnsaved(ed);
         }
     }
 }
@@ -324,36 +321,34 @@ TEST_F(TemplateEditor, WindowStateAndTools)
     EXPECT_FALSE(frame().tools().isChecked("miWordWrap"));
 }
 
-// Every shipped template opened in the editor and saved under a new name is written as the
-// writer writes what the file holds: all six pages hand back what they were shown. Only the
-// blank of the D: line goes, as the delimiter box drops blanks (they end words anyway).
+// Every shipped template opens in the editor as a file the editor could have written: no page
+// complains (the delimiter box beeps and highlights its hint at a blank), and saved under a new
+// name it comes back byte for byte but for the header comment the writer writes itself.
 TEST_F(TemplateEditor, ShippedTemplatesSurviveTheEditorUnchanged)
 {
     startFrame();
     const QDir dir(qvtest::shippedTemplates());
     const QStringList defs = dir.entryList({QStringLiteral("*.def")}, QDir::Files, QDir::Name);
     ASSERT_GE(defs.size(), 3);
-    auto body = [](const QString &text) { return text.mid(text.indexOf(QStringLiteral("\r\n"))); };
+    auto body = [](const QByteArray &bytes) { return bytes.mid(bytes.indexOf("\r\n")); };
     for (const QString &name : defs) {
         SCOPED_TRACE(name.toStdString());
         const QString source = QDir(homePath()).filePath(QStringLiteral("shipped-") + name);
         ASSERT_TRUE(QFile::copy(dir.filePath(name), source));
-        QString original;
-        ASSERT_TRUE(readTextFile(source, &original));
-        TemplateDefinition expected;
-        ASSERT_EQ(readEditorTemplate(original, expected), TemplateRead::Completed);
-        expected.Delimeters.remove(QLatin1Char(' '));
 
+        BeepCounter beeps;
         frmTemplate *ed = openEditor(source);
         ASSERT_NE(ed, nullptr);
+        EXPECT_EQ(beeps.count(), 0);
+        EXPECT_FALSE(ed->DelimLabel->testAttribute(Qt::WA_SetPalette));   // hint not highlighted
+        EXPECT_TRUE(ed->isSaved());
         for (int tab : {kColourWordsTab, kActionWordsTab, kSynonymsTab, kGeneralTab})
             clickTab(ed, tab);   // looking at the pages changes nothing
         const QString copy = QDir(homePath()).filePath(QStringLiteral("copy-") + name);
         saveAs(copy);
         ASSERT_TRUE(ed->isSaved());
-        QString saved;
-        ASSERT_TRUE(readTextFile(copy, &saved));
-        EXPECT_EQ(body(saved).toStdString(), body(templateDefinitionText(expected, QDateTime::currentDateTime())).toStdString());
+        EXPECT_EQ(beeps.count(), 0);
+        EXPECT_EQ(body(readFile(copy)).toStdString(), body(readFile(source)).toStdString());
         ed->parentWidget()->close();
     }
 }

@@ -22,12 +22,6 @@ TemplateSynonymsPage *synonymsOf(frmTemplate *ed)
     return dynamic_cast<TemplateSynonymsPage *>(ed->page(kSynonymsTab));
 }
 
-void clickRow(ListView *list, int row)
-{
-    const QRect r = list->visualItemRect(list->rowItem(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, r.center());
-}
-
 void doubleClickName(QListWidget *list, int row)
 {
     const QRect r = list->visualItemRect(list->item(row));
