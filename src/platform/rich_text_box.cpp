@@ -109,12 +109,26 @@ int cutPoint(const QChar *s)
 }
 
 // The Text form of document characters, with CR LF for each block separator.
+// One pass: QString::replace with a longer replacement moves the rest of the string every
+// thousand matches, which grows faster than the text.
 QString textForm(QString raw)
 {
-    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    if (raw.contains(u'\n'))
-        raw.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return raw;
+    qsizetype breaks = 0;
+    for (QChar c : std::as_const(raw))
+        breaks += c == QChar::ParagraphSeparator || c == u'\n';
+    if (breaks == 0)
+        return raw;
+    QString out(raw.size() + breaks, Qt::Uninitialized);
+    QChar *d = out.data();
+    for (QChar c : std::as_const(raw)) {
+        if (c == QChar::ParagraphSeparator || c == u'\n') {
+            *d++ = QLatin1Char('\r');
+            *d++ = QLatin1Char('\n');
+        } else {
+            *d++ = c;
+        }
+    }
+    return out;
 }
 
 } // namespace
